@@ -1,0 +1,89 @@
+// Constant square tables, built at compile time from their rules: the single
+// square sets, the eight rays, knight, king and pawn attacks. A ray never
+// holds its own square.
+#pragma once
+
+#include "position/board_record.h"
+
+namespace tables_detail {
+
+struct T_Square_Table { u64 entry[64]; constexpr u64 operator[](unsigned s) const { return entry[s]; } };
+
+constexpr bool On_Board(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
+
+// All squares reached from s by repeating the step (df, dr) up to the edge.
+constexpr T_Square_Table Build_Ray(int df, int dr) {
+    T_Square_Table t{};
+    for (int s = 0; s < 64; ++s) {
+        int f = (s & 7) + df, r = (s >> 3) + dr;
+        for (; On_Board(f, r); f += df, r += dr) t.entry[s] |= 1ULL << (r * 8 + f);
+    }
+    return t;
+}
+
+// The squares one step away by each of the given offsets.
+template <int N>
+constexpr T_Square_Table Build_Leaper(const int (&df)[N], const int (&dr)[N]) {
+    T_Square_Table t{};
+    for (int s = 0; s < 64; ++s)
+        for (int i = 0; i < N; ++i) {
+            int f = (s & 7) + df[i], r = (s >> 3) + dr[i];
+            if (On_Board(f, r)) t.entry[s] |= 1ULL << (r * 8 + f);
+        }
+    return t;
+}
+
+constexpr int knight_df[8] = {1, 2, 2, 1, -1, -2, -2, -1};
+constexpr int knight_dr[8] = {2, 1, -1, -2, -2, -1, 1, 2};
+constexpr int king_df[8] = {1, 1, 1, 0, -1, -1, -1, 0};
+constexpr int king_dr[8] = {1, 0, -1, -1, -1, 0, 1, 1};
+
+// Pawn captures towards rank 8 (White) or rank 1 (Black); empty on ranks 1 and 8.
+constexpr T_Square_Table Build_Pawn_Attack(int dr) {
+    T_Square_Table t{};
+    for (int s = 8; s < 56; ++s) {
+        int f = s & 7, r = (s >> 3) + dr;
+        if (f > 0) t.entry[s] |= 1ULL << (r * 8 + f - 1);
+        if (f < 7) t.entry[s] |= 1ULL << (r * 8 + f + 1);
+    }
+    return t;
+}
+
+constexpr T_Square_Table Build_Square_Bit() {
+    T_Square_Table t{};
+    for (int s = 0; s < 64; ++s) t.entry[s] = 1ULL << s;
+    return t;
+}
+
+}  // namespace tables_detail
+
+inline constexpr tables_detail::T_Square_Table square_bit = tables_detail::Build_Square_Bit();
+inline constexpr tables_detail::T_Square_Table ray_north = tables_detail::Build_Ray(0, 1);
+inline constexpr tables_detail::T_Square_Table ray_south = tables_detail::Build_Ray(0, -1);
+inline constexpr tables_detail::T_Square_Table ray_east = tables_detail::Build_Ray(1, 0);
+inline constexpr tables_detail::T_Square_Table ray_west = tables_detail::Build_Ray(-1, 0);
+inline constexpr tables_detail::T_Square_Table ray_north_east = tables_detail::Build_Ray(1, 1);
+inline constexpr tables_detail::T_Square_Table ray_north_west = tables_detail::Build_Ray(-1, 1);
+inline constexpr tables_detail::T_Square_Table ray_south_east = tables_detail::Build_Ray(1, -1);
+inline constexpr tables_detail::T_Square_Table ray_south_west = tables_detail::Build_Ray(-1, -1);
+inline constexpr tables_detail::T_Square_Table knight_attack = tables_detail::Build_Leaper(tables_detail::knight_df, tables_detail::knight_dr);
+inline constexpr tables_detail::T_Square_Table king_attack = tables_detail::Build_Leaper(tables_detail::king_df, tables_detail::king_dr);
+inline constexpr tables_detail::T_Square_Table white_pawn_attack = tables_detail::Build_Pawn_Attack(1);
+inline constexpr tables_detail::T_Square_Table black_pawn_attack = tables_detail::Build_Pawn_Attack(-1);
+
+// Spot values from the rules: d4 = 27, a1 = 0, h8 = 63.
+static_assert(ray_north[27] == ((1ULL << 35) | (1ULL << 43) | (1ULL << 51) | (1ULL << 59)));
+static_assert(ray_north_west[27] == ((1ULL << 34) | (1ULL << 41) | (1ULL << 48)));
+static_assert(ray_south_west[63] == 0x0040201008040201ULL);
+static_assert(ray_north_east[0] == 0x8040201008040200ULL);
+static_assert(ray_east[7] == 0 && ray_north[56] == 0 && ray_west[0] == 0);
+static_assert(knight_attack[0] == ((1ULL << 17) | (1ULL << 10)));
+static_assert(king_attack[63] == ((1ULL << 54) | (1ULL << 55) | (1ULL << 62)));
+static_assert(white_pawn_attack[8] == (1ULL << 17));
+static_assert(black_pawn_attack[27] == ((1ULL << 18) | (1ULL << 20)));
+static_assert(white_pawn_attack[0] == 0 && black_pawn_attack[63] == 0);
+
+// Index of the lowest / highest set bit; never called with an empty set.
+inline u8 Bit_Scan_Forward(u64 set) { return (u8)__builtin_ctzll(set); }
+inline u8 Bit_Scan_Reverse(u64 set) { return (u8)(63 - __builtin_clzll(set)); }
+inline int Pop_Count(u64 set) { return __builtin_popcountll(set); }

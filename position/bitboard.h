@@ -1,0 +1,91 @@
+// Position: the board record and everything that builds, keys, changes or
+// checks it: the FEN reader and position command, the Zobrist keys, the moves
+// list of the position command, make and unmake, the game history of keys and
+// the consistency self-check.
+#pragma once
+
+#include "movegen/moves.h"
+#include "position/board_record.h"
+
+// ---- Make and unmake ------------------------------------------------------
+
+// The bytes make saves for unmake: the en-passant and castling fields as they
+// stood before the move.
+struct T_Undo {
+    u8 taking_passage_yes;
+    u8 taking_passage_x;
+    u8 taking_passage_y;
+    u8 castling_Q;
+    u8 castling_K;
+    u8 castling_q;
+    u8 castling_k;
+};
+static_assert(sizeof(T_Undo) == 7, "undo record is seven bytes");
+
+// Plays moves[*index] in place (make) or takes it back (unmake). Neither
+// tests legality nor touches hash_key.
+void Make_Move_White(const u8* index, T_Undo* undo, const T_Move* moves, T_Bitboard* board);
+void Make_Move_Black(const u8* index, T_Undo* undo, const T_Move* moves, T_Bitboard* board);
+void Unmake_Move_White(const u8* index, const T_Undo* undo, const T_Move* moves, T_Bitboard* board);
+void Unmake_Move_Black(const u8* index, const T_Undo* undo, const T_Move* moves, T_Bitboard* board);
+
+// ---- Keys -----------------------------------------------------------------
+
+// Piece keys by colour (0 Black, 1 White), piece code and square; zero until
+// the first Zobrist_Init.
+extern u64 zobrist_piece[2][7][64];
+
+inline constexpr u64 KEY_SIDE = 0x7c0228dd624ec390ULL;
+inline constexpr u64 KEY_CASTLING_K = 0xb3598055ce64a656ULL;
+inline constexpr u64 KEY_CASTLING_Q = 0x12a8f886af9418c2ULL;
+inline constexpr u64 KEY_CASTLING_k = 0x1877b67e57a764d5ULL;
+inline constexpr u64 KEY_CASTLING_q = 0xd4490ad346f14431ULL;
+inline constexpr u64 KEY_PASSAGE_BASE = 0xa3853b80f17f58eeULL;
+inline constexpr u64 KEY_PASSAGE_FILE = 0x5b23e522e4b1b4efULL;
+inline constexpr u64 KEY_PASSAGE_RANK = 0x934e1de72d36d310ULL;
+
+// The en-passant part of a key for the target square (x, y).
+constexpr u64 Passage_Key(u8 x, u8 y) { return KEY_PASSAGE_BASE ^ (x ^ KEY_PASSAGE_FILE) ^ (y ^ KEY_PASSAGE_RANK); }
+
+// Fills the piece keys from the system's unseeded rand.
+void Zobrist_Init();
+// Computes hash_key from scratch.
+void Start_Position_Key(T_Bitboard* board);
+// Brings hash_key up to date after make of list->move[index] by side.
+void Key_After_Move(u8 side, u8 index, const T_Move_List* list, T_Bitboard* board, const T_Undo* undo);
+
+// ---- FEN and the position command ------------------------------------------
+
+// The lenient FEN reader: never rejects, never reports. The text begins with
+// a word ("fen") or with spaces, then the FEN fields.
+void Read_Fen(T_Bitboard* board, const char* text);
+
+// The UCI position command, given the whole line.
+void Position_Command(T_Bitboard* board, const char* line);
+
+// Moves-list reader: finds the generated move with these squares and
+// promotion letter (0 for none) and makes it; otherwise writes
+// "WARNING ! moves error" and leaves the record unchanged. Returns whether
+// the move was made.
+bool Apply_Move_Text(T_Bitboard* board, const char* squares, char promotion);
+
+// ---- Game history ---------------------------------------------------------
+
+inline constexpr int GAME_KEYS = 1000;
+extern u64 game_keys[GAME_KEYS];
+extern u16 game_ply;
+
+void Reset_Position_Keys();
+void Save_Position_Key(u64 key, u16 index);
+u16 Game_Ply();
+
+// ---- Consistency -----------------------------------------------------------
+
+// Writes one line for every field in which board differs from copy, in the
+// record's order; writes nothing when they agree.
+void Self_Check_Record(const T_Bitboard* copy, const T_Bitboard* board);
+
+// Null when the search can handle the position, else a short reason: each
+// side needs exactly one king, no pawn may stand on rank 1 or 8, and the
+// side not to move must not be in check.
+const char* Position_Unsearchable(const T_Bitboard* board);

@@ -1,0 +1,40 @@
+// Standard input and output of the engine: one line reader shared by the
+// command loop and the poll during a search, and one writer that hands every
+// finished line to standard output at once. Both can be switched to memory,
+// so that tests, tools and the fuzzer drive the command loop in-process.
+// This is the lowest layer: every subsystem may write through it.
+#pragma once
+
+#include "position/board_record.h"
+
+// ---- Output ---------------------------------------------------------------
+
+void Out_Text(const char* text);
+void Out_Char(char c);
+void Out_Int(i64 value);
+void Out_Unsigned(u64 value);
+// Hands whatever is pending to the sink; a line feed does so by itself.
+void Out_Flush();
+
+enum T_Output_Sink : u8 { OUTPUT_STDOUT, OUTPUT_DISCARD, OUTPUT_MEMORY };
+void Output_To(T_Output_Sink sink);
+// What the memory sink has collected since the last Output_Clear.
+const char* Output_Captured();
+void Output_Clear();
+
+// ---- Input ----------------------------------------------------------------
+
+// Reads one line without its line feed into buffer (at most capacity - 1
+// characters and a terminating zero). Returns the length, or -1 when end of
+// input comes before any character, on a read error, and when the line is
+// longer than capacity - 1 characters.
+int Read_Line(char* buffer, int capacity);
+
+// True when a line, or the end of input, can be read without waiting.
+bool Input_Ready();
+// True once the reader has met the end of input.
+bool Input_Ended();
+
+// Reads lines from this memory block instead of standard input (the block
+// must outlive the reading); a null block returns to standard input.
+void Input_From_Memory(const char* data, size_t length);

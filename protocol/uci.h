@@ -1,0 +1,47 @@
+// Protocol front end: the command loop, the go command, the input polling
+// during a search and the search reports.
+#pragma once
+
+#include "search/search.h"
+
+inline constexpr int LINE_CAPACITY = 65534;  // at most 65533 characters a line
+
+extern char command_line[LINE_CAPACITY];
+
+// Runs the command loop on the input until end of input (status 0) or quit
+// (status 1, also after a fatal table error); returns the exit status.
+int Command_Loop(T_Bitboard* board);
+// Executes one command line; returns -1 to go on, else the exit status.
+int Dispatch_Command(T_Bitboard* board, const char* line);
+
+// ---- Go ------------------------------------------------------------------
+
+void Parse_Go(T_Bitboard* board, const char* line);
+
+// ---- Input polling during search ---------------------------------------
+
+extern u16 poll_counter;
+extern char poll_line[LINE_CAPACITY];
+// Set by the poll when quit arrives during a search: the search unwinds
+// without bestmove and the command loop ends the process with status 1.
+extern u8 quit_requested;
+
+u8 Input_Pending();
+void Poll_Input();
+// After go infinite has ended by itself: waits for stop (or quit, or the end
+// of input) before bestmove may be written.
+void Wait_For_Stop();
+
+// ---- Search reports --------------------------------------------------------
+
+extern i32 last_info_score;
+extern u8 last_info_depth;
+
+// e2e4, e7e8q: the move text of the iteration line and bestmove.
+void Print_Move_Text(T_Move move);
+void Print_Currmove(const T_Move_List* list, u8 number, u8 index, u8 depth);
+void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u8 depth, i32 score);
+// The line written after a completed depth, from PV_line.
+void Print_Iteration_Info(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_total);
+// "bestmove " and the move, or "bestmove 0000" for the null move 0.
+void Print_Bestmove(T_Move move);

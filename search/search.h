@@ -1,0 +1,108 @@
+// The search: the iterative deepening driver, the root and node searches in
+// minimax form (every score from White's point of view; White routines
+// maximise, Black routines minimise), null-move pruning, the quiescence
+// search, move ordering, the principal variation, time control and
+// repetition detection.
+#pragma once
+
+#include "position/bitboard.h"
+
+// ---- Scores and limits ------------------------------------------------------
+
+inline constexpr i32 SCORE_INFINITE = 9999999;      // open window ends
+inline constexpr i32 SCORE_MATE = 1000000;          // mated at ply p: +-(SCORE_MATE - 1000 p)
+inline constexpr i32 SCORE_MATE_REPORTED = 900000;  // beyond this a score is a mate
+inline constexpr i32 NULL_NOT_TRIED = -1000000000;
+inline constexpr int MAX_PLY = 100;                 // ply-indexed arrays have MAX_PLY + 1 entries
+inline constexpr int MAX_DEPTH = 50;
+
+// White-view "better" for the side to move: White maximises, Black minimises.
+template <int Side> constexpr bool Better(i32 a, i32 b) { return Side == WHITE ? a > b : a < b; }
+
+// ---- Principal variation ------------------------------------------------------
+
+struct T_PV {
+    T_Move moves[MAX_PLY + 1];
+    i32 score_move;
+    u8 length;
+};
+
+extern T_PV PV_line;
+extern T_Move PV_path[MAX_PLY + 1];
+
+void PV_Path_Set(u8 index, u8 ply, const T_Move_List* list);
+void PV_Save(T_PV* record);
+void PV_Restore(const T_PV* record);
+void PV_From_Path(i32 score, u8 n);
+
+// ---- Global search state ---------------------------------------------------------
+
+extern u8 stop_search;
+extern u64 nodes_root;
+extern u64 nodes_search;
+extern u64 nodes_previous;
+extern u64 path_keys[MAX_PLY + 1];
+extern u8 best_from;
+extern u8 best_to;
+extern u8 null_move_enabled;
+
+// ---- Driver, root, node, null move, quiescence ---------------------------------
+
+// Searches the position within the limits of go and writes bestmove.
+// depth and movestogo are 255 when absent; times in seconds, -1 when absent.
+void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
+                         double wtime, double btime, double winc, double binc, double movetime);
+
+i32 Root_White(T_Bitboard* board, T_Move_List* list, u8 depth);
+i32 Root_Black(T_Bitboard* board, T_Move_List* list, u8 depth);
+
+i32 Search_White(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
+                 u8 previous_kind, u8 pv_node, u8 in_check, u8 under_null);
+i32 Search_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
+                 u8 previous_kind, u8 pv_node, u8 in_check, u8 under_null);
+
+i32 Null_Move_White(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply, u8 previous_kind,
+                    u8 pv_node, u8 in_check, u8 under_null, u8 child_ply, u64 node_key);
+i32 Null_Move_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply, u8 previous_kind,
+                    u8 pv_node, u8 in_check, u8 under_null, u8 child_ply, u64 node_key);
+
+i32 Quiescence_White(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
+i32 Quiescence_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
+
+// ---- Move ordering -------------------------------------------------------------
+
+extern T_Move killer_1[MAX_PLY + 1];
+extern T_Move killer_2[MAX_PLY + 1];
+
+void Sort_Captures(T_Move_List* list);
+void Killers_To_Front(T_Move_List* list, u8 ply, u8 start);
+void Hash_Move_To_Front(T_Move_List* list, u64 slot_index);
+
+// ---- Repetition ------------------------------------------------------------
+
+bool Is_Repetition(u8 ply);
+
+// ---- Time control ------------------------------------------------------------
+
+extern i64 time_start;    // processor time, microseconds
+extern i64 time_now;
+extern double time_limit; // hard limit of one iteration in seconds; not above 0: none
+
+// Processor time of the process in microseconds, from a 64-bit source that
+// never wraps.
+i64 Process_Time();
+void Time_Stamp();
+double Elapsed_Seconds();
+
+// The depth limit and budget of one go (budget -1: none); also sets time_limit.
+struct T_Time_Plan {
+    u8 depth_limit;
+    double budget;
+};
+T_Time_Plan Time_Plan(u8 colour_move, u16 game_ply, u8 depth, u8 movestogo, u8 infinite,
+                      double wtime, double btime, double winc, double binc, double movetime);
+
+// Wall-clock cap of one go, measured from the moment go was read: the search
+// never runs past movetime, nor past half the side's remaining clock.
+void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime);
+bool Wall_Cap_Passed();
