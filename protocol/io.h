@@ -38,3 +38,10 @@ bool Input_Ended();
 // Reads lines from this memory block instead of standard input (the block
 // must outlive the reading); a null block returns to standard input.
 void Input_From_Memory(const char* data, size_t length);
+
+// ---- Numbers in command text ----------------------------------------------
+
+// The decimal integer at the start of text: leading white space skipped, an
+// optional sign, then digits up to the first non-digit; 0 without digits.
+// Values beyond the 64-bit range saturate.
+i64 Read_Decimal(const char* text);

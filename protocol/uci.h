@@ -13,6 +13,8 @@ extern char command_line[LINE_CAPACITY];
 int Command_Loop(T_Bitboard* board);
 // Executes one command line; returns -1 to go on, else the exit status.
 int Dispatch_Command(T_Bitboard* board, const char* line);
+// "readyok " and an empty line: the answer to isready, also during a search.
+void Reply_Isready();
 
 // ---- Go ------------------------------------------------------------------
 

@@ -1,0 +1,78 @@
+// The command loop: reads the protocol one line at a time, answers the
+// commands with a fixed reply and hands position, go and setoption on.
+#include <cstring>
+
+#include "hash/hash.h"
+#include "protocol/io.h"
+#include "protocol/uci.h"
+
+char command_line[LINE_CAPACITY];
+
+namespace {
+
+bool Begins_With(const char* line, const char* prefix) { return strncmp(line, prefix, strlen(prefix)) == 0; }
+
+// The set-up of uci without its lines: fresh piece keys and a cleared 1 MB
+// table. False when the table could not be obtained.
+bool Set_Up_Engine() {
+    Zobrist_Init();
+    if (!Hash_Allocate()) return false;
+    Hash_Clear();
+    hash_age = 0;
+    return true;
+}
+
+constexpr int KEEP_GOING = -1;
+constexpr int STATUS_END_OF_INPUT = 0;
+constexpr int STATUS_QUIT = 1;
+
+}  // namespace
+
+void Reply_Isready() { Out_Text("readyok \n\n"); }
+
+int Dispatch_Command(T_Bitboard* board, const char* line) {
+    if (strcmp(line, "uci") == 0) {
+        Out_Text("id name Quarn_j3_7_Beta_17_10_2010 XR\n");
+        Out_Text("id author Morvalt\n");
+        Out_Text("option name Hash type spin default 1 min 1 max 1024\n");
+        if (!Set_Up_Engine()) return STATUS_QUIT;
+        Out_Text("uciok \n");
+    } else if (Begins_With(line, "setoption ")) {
+        u16 megabytes = (u16)Hash_Option_Value(line);
+        if (megabytes != 0) {
+            if (!Hash_Resize(megabytes)) return STATUS_QUIT;
+            Hash_Clear();
+        }
+    } else if (strcmp(line, "isready") == 0) {
+        Reply_Isready();
+    } else if (Begins_With(line, "position ")) {
+        Position_Command(board, line);
+    } else if (Begins_With(line, "go")) {
+        // A go before uci gets uci's set-up first: the search needs keys and a table.
+        if (!hash_table && !Set_Up_Engine()) return STATUS_QUIT;
+        Parse_Go(board, line);
+        if (quit_requested) {
+            Hash_Free();
+            return STATUS_QUIT;
+        }
+    } else if (strcmp(line, "quit") == 0) {
+        Hash_Free();
+        return STATUS_QUIT;
+    } else if (strcmp(line, "ucinewgame") == 0) {
+        hash_age = 0;
+        Hash_Clear();
+    } else if (Begins_With(line, "debug ") || strcmp(line, "ponderhit") == 0 || strcmp(line, "stop") == 0) {
+        // Nothing to do: no search is running while the loop reads a line.
+    } else {
+        Out_Text("WARNING ! Unknown command\n");
+    }
+    return KEEP_GOING;
+}
+
+int Command_Loop(T_Bitboard* board) {
+    for (;;) {
+        if (Read_Line(command_line, LINE_CAPACITY) < 0) return STATUS_END_OF_INPUT;
+        int status = Dispatch_Command(board, command_line);
+        if (status != KEEP_GOING) return status;
+    }
+}
