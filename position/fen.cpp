@@ -58,7 +58,7 @@ int Read_Board_Field(T_Bitboard* board, const T_Fen_Text& fen, int i) {
         } else if (c == '/') {
             ++row;
             file = 0;
-            if (fen.At(i + 1) == ' ') return i + 1;
+            if (fen.At(i + 1) == ' ') { ++i; break; }
         } else {
             ++file;
         }

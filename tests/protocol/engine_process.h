@@ -1,0 +1,52 @@
+// Runs a real program as a child process over pipes, for the protocol tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Paths given on the command line of the protocol test program.
+const std::string& Engine_Path();                 // --engine=PATH
+std::string Tool_Path(const std::string& name);   // --tools=DIR and --suffix=32 or empty
+
+struct T_Run_Result {
+    std::string output;
+    int exit_status;  // -1 when the program did not end in time and was killed
+};
+
+// Feeds all of input to the program's standard input, closes it, and
+// collects everything the program writes until it ends.
+T_Run_Result Run_Program(const std::vector<std::string>& argv, const std::string& input,
+                         double timeout_seconds = 20);
+inline T_Run_Result Run_Engine(const std::string& input, double timeout_seconds = 20) {
+    return Run_Program({Engine_Path()}, input, timeout_seconds);
+}
+
+// A running engine to talk to line by line.
+class Engine_Session {
+public:
+    explicit Engine_Session(const std::string& program = Engine_Path());
+    ~Engine_Session();
+    Engine_Session(const Engine_Session&) = delete;
+    Engine_Session& operator=(const Engine_Session&) = delete;
+
+    void Send(const std::string& text);  // written as given; add the "\n" yourself
+    void Close_Input();
+    // Next line without its line feed; false when none came in time or the output ended.
+    bool Read_Line(std::string* line, double timeout_seconds = 20);
+    // Reads lines up to and including the first that begins with prefix;
+    // all lines read (with their line feeds) go to *seen when given.
+    bool Read_Until(const std::string& prefix, std::string* seen = nullptr, double timeout_seconds = 20);
+    // Exit status, or -1 when the program did not end in time (it is killed).
+    int Wait(double timeout_seconds = 20);
+
+private:
+    pid_t pid_ = -1;
+    int to_child_ = -1;
+    int from_child_ = -1;
+    std::string pending_;
+};
+
+// Seconds on a monotonic clock, for measuring replies.
+double Wall_Seconds();
