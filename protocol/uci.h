@@ -18,6 +18,20 @@ void Reply_Isready();
 
 // ---- Go ------------------------------------------------------------------
 
+// The limits of a go line. Absent values: depth and movestogo 255, wtime,
+// btime and movetime -1, winc, binc and infinite 0. Times in seconds.
+struct T_Go_Limits {
+    u8 depth;
+    u8 movestogo;
+    u8 infinite;
+    double wtime;
+    double btime;
+    double winc;
+    double binc;
+    double movetime;
+};
+void Parse_Go_Limits(const char* line, T_Go_Limits* limits);
+// Reads the limits, advances hash_age and runs the search to its bestmove.
 void Parse_Go(T_Bitboard* board, const char* line);
 
 // ---- Input polling during search ---------------------------------------

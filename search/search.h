@@ -45,6 +45,8 @@ extern u64 path_keys[MAX_PLY + 1];
 extern u8 best_from;
 extern u8 best_to;
 extern u8 null_move_enabled;
+// nodes_root + nodes_search summed over the iterations of the current go.
+extern u64 nodes_total;
 
 // ---- Driver, root, node, null move, quiescence ---------------------------------
 

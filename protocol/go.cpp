@@ -1,0 +1,85 @@
+// The go command: the search limits from the line, then the search.
+#include <cstring>
+
+#include "hash/hash.h"
+#include "protocol/io.h"
+#include "protocol/uci.h"
+
+namespace {
+
+// A copy of the line, cut into tokens at the spaces.
+char go_tokens[LINE_CAPACITY];
+
+constexpr u8 ABSENT_COUNT = 255;
+constexpr double ABSENT_TIME = -1;
+constexpr u8 HASH_AGE_WRAP = 250;
+
+enum T_Go_Keyword { GO_DEPTH, GO_WTIME, GO_BTIME, GO_WINC, GO_BINC, GO_MOVESTOGO, GO_MOVETIME, GO_INFINITE, GO_KEYWORDS };
+const char* const go_keywords[GO_KEYWORDS] = {"depth", "wtime", "btime", "winc", "binc", "movestogo", "movetime", "infinite"};
+
+int Keyword_Of(const char* token) {
+    for (int k = 0; k < GO_KEYWORDS; ++k)
+        if (strcmp(token, go_keywords[k]) == 0) return k;
+    return GO_KEYWORDS;
+}
+
+// Ends the next token with a zero and returns it; null when none is left.
+char* Next_Token(char** cursor) {
+    char* p = *cursor;
+    while (*p == ' ') ++p;
+    if (*p == 0) return nullptr;
+    char* token = p;
+    while (*p != 0 && *p != ' ') ++p;
+    if (*p == ' ') *p++ = 0;
+    *cursor = p;
+    return token;
+}
+
+double Seconds(const char* milliseconds) { return (double)Read_Decimal(milliseconds) / 1000; }
+
+}  // namespace
+
+void Parse_Go_Limits(const char* line, T_Go_Limits* limits) {
+    *limits = {ABSENT_COUNT, ABSENT_COUNT, 0, ABSENT_TIME, ABSENT_TIME, 0, 0, ABSENT_TIME};
+    size_t length = strnlen(line, sizeof(go_tokens) - 1);
+    memcpy(go_tokens, line, length);
+    go_tokens[length] = 0;
+
+    char* cursor = go_tokens;
+    Next_Token(&cursor);  // the word go itself
+    while (const char* word = Next_Token(&cursor)) {
+        const int keyword = Keyword_Of(word);
+        if (keyword == GO_KEYWORDS) continue;
+        if (keyword == GO_INFINITE) {
+            limits->infinite = 1;
+            continue;
+        }
+        // A keyword that ends the line has no value and counts as absent.
+        const char* value = Next_Token(&cursor);
+        if (!value) break;
+        switch (keyword) {
+        case GO_DEPTH: limits->depth = (u8)Read_Decimal(value); break;
+        case GO_WTIME: limits->wtime = Seconds(value); break;
+        case GO_BTIME: limits->btime = Seconds(value); break;
+        case GO_WINC: limits->winc = Seconds(value); break;
+        case GO_BINC: limits->binc = Seconds(value); break;
+        case GO_MOVESTOGO: limits->movestogo = (u8)Read_Decimal(value); break;
+        case GO_MOVETIME: limits->movetime = Seconds(value); break;
+        }
+    }
+}
+
+void Parse_Go(T_Bitboard* board, const char* line) {
+    T_Go_Limits limits;
+    Parse_Go_Limits(line, &limits);
+    hash_age = hash_age > HASH_AGE_WRAP ? 1 : (u8)(hash_age + 1);
+
+    if (const char* reason = Position_Unsearchable(board)) {
+        Out_Text("info string ");
+        Out_Text(reason);
+        Out_Text("\nbestmove 0000\n");
+        return;
+    }
+    Iterative_Deepening(board, limits.depth, limits.movestogo, limits.infinite, limits.wtime, limits.btime,
+                        limits.winc, limits.binc, limits.movetime);
+}
