@@ -1,0 +1,61 @@
+// Move ordering of a freshly generated list: the capture part sorted by the
+// generator's scores, the two killers of the ply and the stored hash move
+// brought forward. Quiet moves are never scored.
+#include "hash/hash.h"
+#include "search/search.h"
+
+T_Move killer_1[MAX_PLY + 1];
+T_Move killer_2[MAX_PLY + 1];
+
+namespace {
+
+// Position of move among positions start .. end_list - 1, or end_list.
+u8 Find_Move(const T_Move_List* list, T_Move move, u8 start) {
+    u8 i = start;
+    while (i < list->end_list && list->move[i] != move) ++i;
+    return i;
+}
+
+// Puts the entry at position from at position to (to <= from), shifting the
+// entries between up by one; move and score travel together.
+void Move_Entry_To(T_Move_List* list, u8 from, u8 to) {
+    const T_Move move = list->move[from];
+    const i32 score = list->sort_score[from];
+    for (u8 i = from; i > to; --i) {
+        list->move[i] = list->move[i - 1];
+        list->sort_score[i] = list->sort_score[i - 1];
+    }
+    list->move[to] = move;
+    list->sort_score[to] = score;
+}
+
+// Brings move, when it stands at start or later, to position start.
+void Bring_To(T_Move_List* list, T_Move move, u8 start) {
+    const u8 i = Find_Move(list, move, start);
+    if (i < list->end_list) Move_Entry_To(list, i, start);
+}
+
+}  // namespace
+
+void Sort_Captures(T_Move_List* list) {
+    const u8 n = list->end_captures;
+    for (u8 i = 0; i < n; ++i)
+        for (u8 j = i + 1; j < n; ++j)
+            if (list->sort_score[i] < list->sort_score[j]) {
+                const T_Move move = list->move[i];
+                const i32 score = list->sort_score[i];
+                list->move[i] = list->move[j];
+                list->sort_score[i] = list->sort_score[j];
+                list->move[j] = move;
+                list->sort_score[j] = score;
+            }
+}
+
+void Killers_To_Front(T_Move_List* list, u8 ply, u8 start) {
+    Bring_To(list, killer_1[ply], start);
+    Bring_To(list, killer_2[ply], start + 1);
+}
+
+void Hash_Move_To_Front(T_Move_List* list, u64 slot_index) {
+    Bring_To(list, hash_table[slot_index].move, 0);
+}
