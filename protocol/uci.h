@@ -45,7 +45,8 @@ extern u8 quit_requested;
 u8 Input_Pending();
 void Poll_Input();
 // After go infinite has ended by itself: waits for stop (or quit, or the end
-// of input) before bestmove may be written.
+// of input) before bestmove may be written; answers isready meanwhile.
+// Returns at once when the search has already been stopped.
 void Wait_For_Stop();
 
 // ---- Search reports --------------------------------------------------------

@@ -1,0 +1,54 @@
+// Input polling during a search: the one thread looks at standard input and
+// at the clocks every POLL_INTERVAL horizon calls, so that stop, quit,
+// isready and the time limits act while the search runs.
+#include <cstring>
+
+#include "protocol/io.h"
+#include "protocol/uci.h"
+
+u16 poll_counter;
+char poll_line[LINE_CAPACITY];
+u8 quit_requested;
+
+namespace {
+
+// Horizon calls that go by without a look; the next one polls.
+constexpr u16 POLL_INTERVAL = 50000;
+
+// Acts on a line read while a search runs or while go infinite waits:
+// stop and quit end the search, isready is answered at once, anything else
+// is dropped.
+void Search_Command(const char* line) {
+    if (strcmp(line, "stop") == 0) {
+        stop_search = 1;
+    } else if (strcmp(line, "quit") == 0) {
+        quit_requested = 1;
+        stop_search = 1;
+    } else if (strcmp(line, "isready") == 0) {
+        Reply_Isready();
+    }
+}
+
+}  // namespace
+
+u8 Input_Pending() { return Input_Ready() ? 1 : 0; }
+
+void Poll_Input() {
+    if (poll_counter <= POLL_INTERVAL) {
+        ++poll_counter;
+        return;
+    }
+    // At the end of input the reader reports ready and reads nothing.
+    if (Input_Pending() && Read_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
+    Time_Stamp();
+    if (time_limit > 0 && Elapsed_Seconds() > time_limit) stop_search = 1;
+    if (Wall_Cap_Before_Next_Poll()) stop_search = 1;
+    poll_counter = 1;
+}
+
+void Wait_For_Stop() {
+    while (!stop_search) {
+        if (Read_Line(poll_line, LINE_CAPACITY) < 0) return;
+        Search_Command(poll_line);
+    }
+}

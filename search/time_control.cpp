@@ -1,0 +1,91 @@
+// Time control: the depth limit and budget of a go, the processor-time
+// clock of the iterations, and the wall-clock cap that keeps the engine
+// inside the time the interface gave it.
+#include <time.h>
+
+#include "search/search.h"
+
+i64 time_start;
+i64 time_now;
+double time_limit;
+
+namespace {
+
+constexpr i64 MICROSECONDS = 1000000;
+
+i64 Microseconds(clockid_t clock) {
+    timespec now;
+    clock_gettime(clock, &now);
+    return (i64)now.tv_sec * MICROSECONDS + now.tv_nsec / 1000;
+}
+
+// The wall-clock cap of the current go.
+bool cap_armed = false;
+i64 cap_deadline;    // monotonic microseconds
+i64 cap_last_check;  // monotonic microseconds of the last look by the poll
+
+// Spare time for writing bestmove and for the pipe to the interface.
+constexpr i64 CAP_MARGIN = 5000;
+// Caps beyond this many seconds are as good as none; keeps the arithmetic in range.
+constexpr double CAP_LONGEST = 1e7;
+
+i64 Wall_Time() { return Microseconds(CLOCK_MONOTONIC); }
+
+}  // namespace
+
+i64 Process_Time() { return Microseconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+void Time_Stamp() { time_now = Process_Time(); }
+
+double Elapsed_Seconds() {
+    double seconds = (double)(time_now - time_start) / (double)MICROSECONDS;
+    return seconds < 0.01 ? 0.01 : seconds;
+}
+
+T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, u8 depth, u8 movestogo, u8 infinite,
+                      double wtime, double btime, double winc, double binc, double movetime) {
+    T_Time_Plan plan = {MAX_DEPTH, -1};
+    if (depth != 255) {
+        plan.depth_limit = depth;
+    } else if (infinite) {
+        // depth 50, no budget
+    } else if (movetime != -1) {
+        plan.budget = movetime / 3;
+    } else if (movestogo != 255 || wtime != -1 || btime != -1) {
+        // Moves still to play, estimated from the moves played so far.
+        int n = 80 - moves_played / 2;
+        if (n < 20) n = 20;
+        plan.budget = colour_move == WHITE ? (winc + wtime / n) / 3 : (binc + btime / n) / 3;
+    } else {
+        plan.depth_limit = 255;
+    }
+    time_limit = 30 * plan.budget;
+    return plan;
+}
+
+void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime) {
+    const i64 now = Wall_Time();
+    const double clock_left = colour_move == WHITE ? wtime : btime;
+    double cap = CAP_LONGEST;
+    cap_armed = false;
+    if (movetime != -1) {
+        cap_armed = true;
+        if (movetime < cap) cap = movetime;
+    }
+    if (clock_left != -1) {
+        cap_armed = true;
+        if (clock_left / 2 < cap) cap = clock_left / 2;
+    }
+    if (cap < 0) cap = 0;
+    cap_deadline = now + (i64)(cap * (double)MICROSECONDS) - CAP_MARGIN;
+    cap_last_check = now;
+}
+
+bool Wall_Cap_Passed() { return cap_armed && Wall_Time() >= cap_deadline; }
+
+bool Wall_Cap_Before_Next_Poll() {
+    const i64 now = Wall_Time();
+    const i64 gap = now - cap_last_check;
+    cap_last_check = now;
+    return cap_armed && now + gap >= cap_deadline;
+}
