@@ -1,0 +1,309 @@
+// The bodies of the generators and the king-attacked tests, one template per
+// colour pair, kept in a header so that the search and perft can inline them.
+// The named White/Black routines of moves.h are thin wrappers around these.
+#pragma once
+
+#include "movegen/moves.h"
+
+namespace movegen_detail {
+
+typedef tables_detail::T_Square_Table T_Ray;
+
+// A ray direction: its table and whether the nearest square on it is the
+// lowest set bit (positive steps: north, east, north-east, north-west) or the
+// highest (negative steps).
+template <bool Forward> inline u8 Nearest(u64 blockers) {
+    if constexpr (Forward) return Bit_Scan_Forward(blockers);
+    else return Bit_Scan_Reverse(blockers);
+}
+
+template <int Side> constexpr int Enemy() { return Side == WHITE ? BLACK : WHITE; }
+
+inline void Append(T_Move_List* list, u8& n, T_Move move) { list->move[n++] = move; }
+inline void Append(T_Move_List* list, u8& n, T_Move move, i32 score) {
+    list->move[n] = move;
+    list->sort_score[n] = score;
+    ++n;
+}
+
+// One capture per direction at most: the first blocker, when it is an enemy.
+template <int Side, bool Forward>
+inline void Ray_Capture(const T_Bitboard* board, const T_Ray& ray, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    u64 blockers = ray[from] & board->all_piece;
+    if (!blockers) return;
+    u8 to = Nearest<Forward>(blockers);
+    u8 victim = Mailbox<Enemy<Side>()>(board)[to];
+    if (victim) Append(list, n, Move_Word(victim, MOVE_CAPTURE, from, to, piece), 10 * victim - piece);
+}
+
+// The empty squares from the piece up to the first blocker, ascending.
+template <bool Forward>
+inline void Ray_Quiet(const T_Bitboard* board, const T_Ray& ray, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    u64 targets = ray[from];
+    u64 blockers = targets & board->all_piece;
+    if (blockers) {
+        u8 b = Nearest<Forward>(blockers);
+        targets ^= ray[b] ^ square_bit[b];
+    }
+    for (; targets; targets &= targets - 1) Append(list, n, Move_Word(0, MOVE_QUIET, from, Bit_Scan_Forward(targets), piece));
+}
+
+// The rook's directions in their fixed order: north, west, south, east; the
+// bishop's: north-east, north-west, south-west, south-east. The same order
+// for both colours.
+template <int Side>
+inline void Straight_Captures(const T_Bitboard* board, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    Ray_Capture<Side, true>(board, ray_north, from, piece, list, n);
+    Ray_Capture<Side, false>(board, ray_west, from, piece, list, n);
+    Ray_Capture<Side, false>(board, ray_south, from, piece, list, n);
+    Ray_Capture<Side, true>(board, ray_east, from, piece, list, n);
+}
+template <int Side>
+inline void Diagonal_Captures(const T_Bitboard* board, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    Ray_Capture<Side, true>(board, ray_north_east, from, piece, list, n);
+    Ray_Capture<Side, true>(board, ray_north_west, from, piece, list, n);
+    Ray_Capture<Side, false>(board, ray_south_west, from, piece, list, n);
+    Ray_Capture<Side, false>(board, ray_south_east, from, piece, list, n);
+}
+inline void Straight_Quiet(const T_Bitboard* board, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    Ray_Quiet<true>(board, ray_north, from, piece, list, n);
+    Ray_Quiet<false>(board, ray_west, from, piece, list, n);
+    Ray_Quiet<false>(board, ray_south, from, piece, list, n);
+    Ray_Quiet<true>(board, ray_east, from, piece, list, n);
+}
+inline void Diagonal_Quiet(const T_Bitboard* board, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    Ray_Quiet<true>(board, ray_north_east, from, piece, list, n);
+    Ray_Quiet<true>(board, ray_north_west, from, piece, list, n);
+    Ray_Quiet<false>(board, ray_south_west, from, piece, list, n);
+    Ray_Quiet<false>(board, ray_south_east, from, piece, list, n);
+}
+
+template <int Side>
+inline void Leaper_Captures(const T_Bitboard* board, u64 targets, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    const u8* victims = Mailbox<Enemy<Side>()>(board);
+    for (targets &= Occupancy<Enemy<Side>()>(board); targets; targets &= targets - 1) {
+        u8 to = Bit_Scan_Forward(targets);
+        Append(list, n, Move_Word(victims[to], MOVE_CAPTURE, from, to, piece), 10 * victims[to] - piece);
+    }
+}
+
+inline void Leaper_Quiet(const T_Bitboard* board, u64 targets, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    for (targets &= ~board->all_piece; targets; targets &= targets - 1)
+        Append(list, n, Move_Word(0, MOVE_QUIET, from, Bit_Scan_Forward(targets), piece));
+}
+
+// The four entries of one promotion, queen first: kinds base + 5 .. base + 2.
+inline void Promotions(u8 victim, u8 base, u8 from, u8 to, T_Move_List* list, u8& n) {
+    for (u8 kind = base + 5; kind >= base + 2; --kind) Append(list, n, Move_Word(victim, kind, from, to, PAWN), kind);
+}
+
+template <int Side>
+inline void Pawn_Captures(const T_Bitboard* board, u8 from, T_Move_List* list, u8& n) {
+    constexpr int enemy = Enemy<Side>();
+    const u8* victims = Mailbox<enemy>(board);
+    u8 rank = from >> 3, file = from & 7;
+    u64 attacks = (Side == WHITE ? white_pawn_attack[from] : black_pawn_attack[from]) & Occupancy<enemy>(board);
+    if (rank == (Side == WHITE ? 6 : 1)) {
+        u8 push = Side == WHITE ? from + 8 : from - 8;
+        if (!(board->all_piece & square_bit[push])) Promotions(0, 10, from, push, list, n);
+        for (; attacks; attacks &= attacks - 1) {
+            u8 to = Bit_Scan_Forward(attacks);
+            Promotions(victims[to], 20, from, to, list, n);
+        }
+        return;
+    }
+    for (; attacks; attacks &= attacks - 1) {
+        u8 to = Bit_Scan_Forward(attacks);
+        Append(list, n, Move_Word(victims[to], MOVE_CAPTURE, from, to, PAWN), 10 * victims[to] - PAWN);
+    }
+    if (board->taking_passage_yes && rank == (Side == WHITE ? 4 : 3)) {
+        // The fields are trusted: the target is empty and the pawn beside it.
+        int target = board->taking_passage_y * 8 + board->taking_passage_x;
+        bool found;
+        if constexpr (Side == WHITE) found = (target == from + 9 && file != 7) || (target == from + 7 && file != 0);
+        else found = (target == from - 9 && file != 0) || (target == from - 7 && file != 7);
+        if (found) {
+            u8 taken = Side == WHITE ? target - 8 : target + 8;
+            Append(list, n, Move_Word(victims[taken], MOVE_TAKING_PASSAGE, from, target, PAWN), 5);
+        }
+    }
+}
+
+// The lowest square of the king set, or 64 when the side has no king (a FEN
+// may leave it out).
+template <int Side> inline u8 King_Square(const T_Bitboard* board) {
+    u64 king = Pieces<Side>(board)[KING];
+    return king ? Bit_Scan_Forward(king) : 64;
+}
+
+}  // namespace movegen_detail
+
+// Captures, en passant and promotions, written from index 0.
+template <int Side>
+inline void Generate_Captures(const T_Bitboard* board, T_Move_List* list) {
+    using namespace movegen_detail;
+    const u64* own = Pieces<Side>(board);
+    u8 n = 0;
+    for (u64 set = own[PAWN]; set; set &= set - 1) Pawn_Captures<Side>(board, Bit_Scan_Forward(set), list, n);
+    for (u64 set = own[KNIGHT]; set; set &= set - 1) {
+        u8 from = Bit_Scan_Forward(set);
+        Leaper_Captures<Side>(board, knight_attack[from], from, KNIGHT, list, n);
+    }
+    for (u64 set = own[BISHOP]; set; set &= set - 1) Diagonal_Captures<Side>(board, Bit_Scan_Forward(set), BISHOP, list, n);
+    for (u64 set = own[ROOK]; set; set &= set - 1) Straight_Captures<Side>(board, Bit_Scan_Forward(set), ROOK, list, n);
+    // The queen: the rook's directions, then the bishop's.
+    for (u64 set = own[QUEEN]; set; set &= set - 1) {
+        u8 from = Bit_Scan_Forward(set);
+        Straight_Captures<Side>(board, from, QUEEN, list, n);
+        Diagonal_Captures<Side>(board, from, QUEEN, list, n);
+    }
+    u8 king = King_Square<Side>(board);
+    if (king < 64) Leaper_Captures<Side>(board, king_attack[king], king, KING, list, n);
+    list->end_captures = list->end_list = n;
+}
+
+// Whether a piece of side Attacker attacks a square on the other side's home
+// rank (rank 1 for a Black attacker, rank 8 for a White one): 0, else the
+// attacker's code. Used for the castling squares only, so no ray pointing
+// off the board is looked at and the pawn squares need no file guard.
+template <int Attacker>
+inline u8 Square_Attacked_By(u8 square, const T_Bitboard* board) {
+    using namespace movegen_detail;
+    const u8* attackers = Mailbox<Attacker>(board);
+    u64 all = board->all_piece;
+    auto line = [&](const T_Ray& ray, bool forward, u8 a, u8 b) -> u8 {
+        u64 blockers = ray[square] & all;
+        if (!blockers) return 0;
+        u8 code = attackers[forward ? Bit_Scan_Forward(blockers) : Bit_Scan_Reverse(blockers)];
+        return code == a || code == b ? code : 0;
+    };
+    u8 code;
+    if constexpr (Attacker == BLACK) {
+        if ((code = line(ray_north, true, ROOK, QUEEN))) return code;
+        if ((code = line(ray_west, false, ROOK, QUEEN))) return code;
+        if ((code = line(ray_east, true, ROOK, QUEEN))) return code;
+        if ((code = line(ray_north_east, true, BISHOP, QUEEN))) return code;
+        if ((code = line(ray_north_west, true, BISHOP, QUEEN))) return code;
+    } else {
+        if ((code = line(ray_south, false, ROOK, QUEEN))) return code;
+        if ((code = line(ray_west, false, ROOK, QUEEN))) return code;
+        if ((code = line(ray_east, true, ROOK, QUEEN))) return code;
+        if ((code = line(ray_south_west, false, BISHOP, QUEEN))) return code;
+        if ((code = line(ray_south_east, false, BISHOP, QUEEN))) return code;
+    }
+    const u64* pieces = Pieces<Attacker>(board);
+    if (knight_attack[square] & pieces[KNIGHT]) return KNIGHT;
+    if (king_attack[square] & pieces[KING]) return KING;
+    u8 pawn_a = Attacker == BLACK ? square + 7 : square - 7;
+    u8 pawn_b = Attacker == BLACK ? square + 9 : square - 9;
+    if (attackers[pawn_a] == PAWN || attackers[pawn_b] == PAWN) return PAWN;
+    return 0;
+}
+
+// Quiet moves and castling, appended from end_list.
+template <int Side>
+inline void Generate_Moves(const T_Bitboard* board, T_Move_List* list) {
+    using namespace movegen_detail;
+    constexpr int enemy = Enemy<Side>();
+    const u64* own = Pieces<Side>(board);
+    u64 all = board->all_piece;
+    u8 n = list->end_list;
+
+    u8 king = King_Square<Side>(board);
+    if (king < 64) {
+        Leaper_Quiet(board, king_attack[king], king, KING, list, n);
+        // The rights are trusted: make keeps them only while king and rook
+        // stand at home.
+        constexpr u8 b1 = Relative<Side>(B1), c1 = Relative<Side>(C1), d1 = Relative<Side>(D1),
+                     e1 = Relative<Side>(E1), f1 = Relative<Side>(F1), g1 = Relative<Side>(G1);
+        u8 right_queen = Side == WHITE ? board->castling_Q : board->castling_q;
+        u8 right_king = Side == WHITE ? board->castling_K : board->castling_k;
+        if (right_queen && !(all & (square_bit[b1] | square_bit[c1] | square_bit[d1])) &&
+            !Square_Attacked_By<enemy>(c1, board) && !Square_Attacked_By<enemy>(d1, board) &&
+            !Square_Attacked_By<enemy>(e1, board))
+            Append(list, n, Move_Word(0, MOVE_CASTLING_QUEEN, king, c1, KING), MOVE_CASTLING_QUEEN);
+        if (right_king && !(all & (square_bit[f1] | square_bit[g1])) && !Square_Attacked_By<enemy>(e1, board) &&
+            !Square_Attacked_By<enemy>(f1, board) && !Square_Attacked_By<enemy>(g1, board))
+            Append(list, n, Move_Word(0, MOVE_CASTLING_KING, king, g1, KING), MOVE_CASTLING_KING);
+    }
+    // The queen: the rook's directions, then the bishop's.
+    for (u64 set = own[QUEEN]; set; set &= set - 1) {
+        u8 from = Bit_Scan_Forward(set);
+        Straight_Quiet(board, from, QUEEN, list, n);
+        Diagonal_Quiet(board, from, QUEEN, list, n);
+    }
+    for (u64 set = own[ROOK]; set; set &= set - 1) Straight_Quiet(board, Bit_Scan_Forward(set), ROOK, list, n);
+    for (u64 set = own[BISHOP]; set; set &= set - 1) Diagonal_Quiet(board, Bit_Scan_Forward(set), BISHOP, list, n);
+    for (u64 set = own[KNIGHT]; set; set &= set - 1) {
+        u8 from = Bit_Scan_Forward(set);
+        Leaper_Quiet(board, knight_attack[from], from, KNIGHT, list, n);
+    }
+    // Pushes onto the last rank are promotions, written by the capture
+    // generator; a pawn on the last rank itself (only a FEN puts one there)
+    // has no push at all.
+    constexpr u64 pushable = Side == WHITE ? 0x0000FFFFFFFFFFFFULL : 0xFFFFFFFFFFFF0000ULL;
+    for (u64 set = own[PAWN] & pushable; set; set &= set - 1) {
+        u8 from = Bit_Scan_Forward(set);
+        u8 single = Side == WHITE ? from + 8 : from - 8;
+        if (all & square_bit[single]) continue;
+        bool start = (from >> 3) == (Side == WHITE ? 1 : 6);
+        u8 twice = Side == WHITE ? from + 16 : from - 16;
+        bool double_push = start && !(all & square_bit[twice]);
+        if (Side == BLACK && double_push) Append(list, n, Move_Word(0, MOVE_QUIET, from, twice, PAWN));
+        Append(list, n, Move_Word(0, MOVE_QUIET, from, single, PAWN));
+        if (Side == WHITE && double_push) Append(list, n, Move_Word(0, MOVE_QUIET, from, twice, PAWN));
+    }
+    list->end_list = n;
+}
+
+// Is the king of Side attacked? 0, else the code of the first attacker found
+// (straight lines, diagonals, knights, king, pawns). A side without a king is
+// never in check.
+template <int Side>
+inline u8 King_Check(const T_Bitboard* board) {
+    using namespace movegen_detail;
+    constexpr int enemy = Enemy<Side>();
+    u64 king_set = Pieces<Side>(board)[KING];
+    if (!king_set) return 0;
+    u8 k = Bit_Scan_Forward(king_set);
+    const u64* pieces = Pieces<enemy>(board);
+    const u8* attackers = Mailbox<enemy>(board);
+    u64 all = board->all_piece;
+    // A line is only scanned when an enemy slider of its kind stands on it.
+    u64 straight = pieces[ROOK] | pieces[QUEEN];
+    u64 diagonal = pieces[BISHOP] | pieces[QUEEN];
+    auto line = [&](const T_Ray& ray, bool forward, u64 sliders, u8 a) -> u8 {
+        u64 r = ray[k];
+        if (!(r & sliders)) return 0;
+        u64 blockers = r & all;
+        u8 code = attackers[forward ? Bit_Scan_Forward(blockers) : Bit_Scan_Reverse(blockers)];
+        return code == a || code == QUEEN ? code : 0;
+    };
+    u8 code;
+    if ((code = line(ray_north, true, straight, ROOK))) return code;
+    if ((code = line(ray_west, false, straight, ROOK))) return code;
+    if ((code = line(ray_south, false, straight, ROOK))) return code;
+    if ((code = line(ray_east, true, straight, ROOK))) return code;
+    if ((code = line(ray_north_east, true, diagonal, BISHOP))) return code;
+    if ((code = line(ray_north_west, true, diagonal, BISHOP))) return code;
+    if ((code = line(ray_south_west, false, diagonal, BISHOP))) return code;
+    if ((code = line(ray_south_east, false, diagonal, BISHOP))) return code;
+    if (knight_attack[k] & pieces[KNIGHT]) return KNIGHT;
+    if (king_attack[k] & pieces[KING]) return KING;
+    u8 file = k & 7;
+    // Deliberately not mirrors: the White test looks for pawns unless the
+    // king is on rank 8, the Black test only from g2 (k >= 14) up, so a
+    // Black king on a2 to f2 is never tested against a pawn on rank 1.
+    if constexpr (Side == WHITE) {
+        if (k <= 55) {
+            if (file != 0 && attackers[k + 7] == PAWN) return PAWN;
+            if (file != 7 && attackers[k + 9] == PAWN) return PAWN;
+        }
+    } else {
+        if (k >= 14) {
+            if (file != 7 && attackers[k - 7] == PAWN) return PAWN;
+            if (file != 0 && attackers[k - 9] == PAWN) return PAWN;
+        }
+    }
+    return 0;
+}
