@@ -4,8 +4,6 @@
 // reduced search of the node itself confirms it).
 #include "search/search.h"
 
-u8 null_move_enabled;
-
 namespace {
 
 template <int Side>
