@@ -53,12 +53,6 @@ struct T_Move_List {
 };
 static_assert(offsetof(T_Move_List, end_captures) == 2048, "move list layout");
 
-// The coordinate text of a move: from, to and, for a promotion, the
-// lower-case letter of the new piece (e2e4, e7e8q). Writes at most five
-// characters and a terminating zero.
-inline constexpr int MOVE_TEXT_SIZE = 6;
-void Move_Text(T_Move move, char* text);
-
 void Generate_Captures_White(const T_Bitboard* board, T_Move_List* list);
 void Generate_Captures_Black(const T_Bitboard* board, T_Move_List* list);
 void Generate_Moves_White(const T_Bitboard* board, T_Move_List* list);

@@ -12,6 +12,7 @@
 #include "movegen/generate.h"
 #include "position/make_move.h"
 #include "protocol/io.h"
+#include "protocol/uci.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ u64 Perft(T_Bitboard* board, int depth) {
             u64 count = depth <= 1 ? 1 : Perft<enemy, false>(board, depth - 1);
             leaves += count;
             if constexpr (Divide) {
-                char text[MOVE_TEXT_SIZE];
-                Move_Text(list.move[i], text);
-                Out_Text(text);
+                Print_Move_Text(list.move[i]);
                 Out_Text(" ");
                 Out_Unsigned(count);
                 Out_Text("\n");

@@ -35,10 +35,8 @@ u64 Walk_Legal_Tree(T_Bitboard* board, int depth) {
         if (Checked) {
             Key_After_Move(white ? WHITE : BLACK, i, &list, board, &undo);
             const char* fault = Position_Fault(board);
-            char text[MOVE_TEXT_SIZE];
-            Move_Text(list.move[i], text);
             if (fault) {
-                ADD_FAILURE() << "after " << text << ": " << fault;
+                ADD_FAILURE() << "after move word " << list.move[i] << ": " << fault;
                 return 0;
             }
         }
@@ -48,9 +46,7 @@ u64 Walk_Legal_Tree(T_Bitboard* board, int depth) {
         if (Checked) {
             board->hash_key = before.hash_key;
             if (memcmp(&before, board, sizeof(before)) != 0) {
-                char text[MOVE_TEXT_SIZE];
-                Move_Text(list.move[i], text);
-                ADD_FAILURE() << "unmake of " << text << " does not restore the record";
+                ADD_FAILURE() << "unmake of move word " << list.move[i] << " does not restore the record";
                 return 0;
             }
         }
