@@ -36,6 +36,7 @@ const T_Eval_Case eval_cases[] = {
     {"White bishop on h5", "k7/8/8/7B/8/8/8/K7 w - - 0 1", 400, 0, 10},
     {"Black bishop on h4, the mirror square", "k7/8/8/8/7b/8/8/K7 w - - 0 1", 0, 400, 0},
     {"White bishop on h4", "k7/8/8/8/7B/8/8/K7 w - - 0 1", 400, 0, 0},
+    {"queens earn nothing", "k7/8/8/8/3Q4/8/8/K6q w - - 0 1", 1200, 1200, 0},
     {"doubled pawns cost 10 once", "k7/2p5/8/8/8/2P5/2P5/K7 w - - 0 1", 200, 100, 0},
 };
 
