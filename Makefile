@@ -27,5 +27,15 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# The command-loop fuzzer for FUZZ_SECONDS (default 60); new inputs go to
+# tests/fuzz/corpus-run, findings to build-fuzz/.
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DENGINE_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_commands
+	@mkdir -p tests/fuzz/corpus-run
+	$(FUZZ_BUILD)/fuzz_commands -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
+		-artifact_prefix=$(FUZZ_BUILD)/ tests/fuzz/corpus-run tests/fuzz/corpus
+
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
