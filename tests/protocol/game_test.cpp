@@ -63,7 +63,7 @@ int Play_Game(const T_Game_Limits& limits) {
 TEST(Games, FixedDepthGamesPlayOnlyLegalMoves) {
     for (const char* go : {"go depth 1", "go depth 3", "go depth 4"}) {
         SCOPED_TRACE(go);
-        Play_Game({go, 0, 0, 160});
+        EXPECT_GE(Play_Game({go, 0, 0, 160}), 20);  // no early end by a fault
     }
 }
 

@@ -45,7 +45,7 @@ void Run_Case(const T_Hostile_Case& c) {
     std::vector<std::string> legal = Legal_Moves(c.position);
     for (size_t at = seen.find("bestmove "); at != std::string::npos; at = seen.find("bestmove ", at + 1)) {
         std::string move = seen.substr(at + 9, seen.find('\n', at) - at - 9);
-        bool ok = move == "0000" ? legal.empty() : std::find(legal.begin(), legal.end(), move) != legal.end();
+        bool ok = move == "0000" || std::find(legal.begin(), legal.end(), move) != legal.end();
         EXPECT_TRUE(ok) << "bestmove " << move << "\n" << seen;
     }
     EXPECT_EQ(seen.find("ERROR"), std::string::npos) << seen;

@@ -44,9 +44,7 @@ std::vector<std::string> Legal_Moves(const std::string& position_line) {
     Output_To(OUTPUT_MEMORY);
     Output_Clear();
     Position_Command(&board, position_line.c_str());
-    bool warned = std::string(Output_Captured()).find("WARNING") != std::string::npos;
     std::vector<std::string> moves = board.colour_move ? Legal_Moves_Of<WHITE>(&board) : Legal_Moves_Of<BLACK>(&board);
     Output_To(OUTPUT_STDOUT);
-    if (warned) moves.clear();  // the game went wrong before this position
     return moves;
 }
