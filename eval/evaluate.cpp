@@ -106,14 +106,16 @@ template <int Side> i32 Side_Terms(const T_Bitboard* board) {
     i32 sum = endgame ? Table_Entry(king_table_endgame, Relative<Side>(king)) : King_Middlegame<Side>(board, king);
 
     const T_Square_Values& placement = endgame ? pawn_table_endgame : Pawn_Table_Middlegame<Side>(king);
-    u8 file_count[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    // Files by bit: those holding a pawn, and those holding two or more.
+    u32 files_seen = 0, files_doubled = 0;
     for (u64 set = own[PAWN]; set; set &= set - 1) {
         const u8 pawn = Bit_Scan_Forward(set);
         sum += Table_Entry(placement, Relative<Side>(pawn)) + Pawn_Free_Path<Side>(pawn, enemy_pawns);
-        ++file_count[pawn & 7];
+        const u32 file_bit = 1u << (pawn & 7);
+        files_doubled |= files_seen & file_bit;
+        files_seen |= file_bit;
     }
-    for (int file = 0; file < 8; ++file)
-        if (file_count[file] >= 2) sum -= DOUBLED_FILE;
+    for (; files_doubled; files_doubled &= files_doubled - 1) sum -= DOUBLED_FILE;
 
     for (u64 set = own[ROOK]; set; set &= set - 1) sum += Rook_File<Side>(board, Bit_Scan_Forward(set));
     for (u64 set = own[BISHOP]; set; set &= set - 1) sum += Table_Entry(Bishop_Table<Side>(), Bit_Scan_Forward(set));
