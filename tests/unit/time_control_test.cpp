@@ -2,9 +2,12 @@
 // iteration clock in 64 bits, and the wall-clock cap.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstring>
+#include <string>
 #include <type_traits>
 
+#include "protocol/io.h"
+#include "protocol/uci.h"
 #include "search/search.h"
 
 namespace {
@@ -124,6 +127,175 @@ TEST(WallCap, ArmedByMovetimeAndHalfTheSidesClock) {
         EXPECT_EQ(Wall_Cap_Passed(), c.passed) << c.go;
         EXPECT_EQ(Wall_Cap_Before_Next_Poll(), c.passed) << c.go;
     }
+}
+
+// The poll: every 50001st horizon call looks at the input, the iteration's
+// processor time against the hard limit, and the wall-clock cap.
+class Poll : public testing::Test {
+protected:
+    void SetUp() override {
+        Output_To(OUTPUT_MEMORY);
+        Output_Clear();
+        Wall_Cap_Start(WHITE, NONE, NONE, NONE);
+        time_limit = -30;
+        Time_Stamp();
+        time_start = time_now;
+        stop_search = 0;
+        quit_requested = 0;
+        poll_counter = 0;
+    }
+    void TearDown() override {
+        Output_To(OUTPUT_STDOUT);
+        Input_From_Memory(nullptr, 0);
+    }
+    void Input(const char* text) {
+        input = text;
+        Input_From_Memory(input.data(), input.size());
+    }
+    // A poll that looks (the counter is past 50000).
+    void Poll_Now() {
+        poll_counter = 50001;
+        Poll_Input();
+    }
+    std::string input;
+};
+
+TEST_F(Poll, LooksOnceEvery50001HorizonCalls) {
+    Input("stop\n");
+    for (int call = 0; call <= 50000; ++call) {
+        EXPECT_EQ(poll_counter, call);
+        Poll_Input();
+    }
+    EXPECT_EQ(poll_counter, 50001);
+    EXPECT_EQ(stop_search, 0);
+    Poll_Input();  // the 50002nd call of a fresh search
+    EXPECT_EQ(stop_search, 1);
+    EXPECT_EQ(poll_counter, 1);
+    // From then on every 50001st call looks.
+    Input("stop\n");
+    stop_search = 0;
+    for (int call = 0; call < 50000; ++call) Poll_Input();
+    EXPECT_EQ(stop_search, 0);
+    Poll_Input();
+    EXPECT_EQ(stop_search, 1);
+}
+
+TEST_F(Poll, ActsOnWholeLinesOnly) {
+    struct {
+        const char* input;
+        u8 stop, quit;
+        const char* output;
+    } cases[] = {
+        {"stop\n", 1, 0, ""},
+        {"quit\n", 1, 1, ""},
+        {"isready\n", 0, 0, "readyok \n\n"},
+        {"stop \n", 0, 0, ""},
+        {"stop\r\n", 0, 0, ""},
+        {"quit\r\n", 0, 0, ""},
+        {"isready \n", 0, 0, ""},
+        {"ponderhit\n", 0, 0, ""},
+        {"go depth 3\n", 0, 0, ""},
+        {"\n", 0, 0, ""},
+        {"stop", 1, 0, ""},  // a last line without its line feed
+        {"", 0, 0, ""},      // the end of input: nothing read, the search goes on
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Input(c.input);
+        Poll_Now();
+        EXPECT_EQ(stop_search, c.stop) << c.input;
+        EXPECT_EQ(quit_requested, c.quit) << c.input;
+        EXPECT_EQ(std::string(Output_Captured()), c.output) << c.input;
+        EXPECT_EQ(poll_counter, 1);
+    }
+}
+
+TEST_F(Poll, ReadsOneLinePerLook) {
+    Input("isready\nponderhit\nstop\nisready\n");
+    Poll_Now();
+    EXPECT_STREQ(Output_Captured(), "readyok \n\n");
+    Poll_Now();
+    EXPECT_EQ(stop_search, 0);
+    Poll_Now();
+    EXPECT_EQ(stop_search, 1);
+    EXPECT_STREQ(Output_Captured(), "readyok \n\n");
+    // The line after stop is left for the command loop.
+    char line[LINE_CAPACITY];
+    EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 7);
+    EXPECT_STREQ(line, "isready");
+}
+
+TEST_F(Poll, HardLimitOnTheIterationsProcessorTime) {
+    struct {
+        double limit;
+        double elapsed;  // seconds of processor time since the iteration began
+        u8 stop;
+    } cases[] = {
+        {0.3, 0.5, 1},
+        {0.3, 0.1, 0},
+        {3000, 2200, 0},     // beyond 2^31 microseconds
+        {3000, 4400, 1},     // beyond 2^32 microseconds
+        {0, 5000, 0},        // go infinite: no limit
+        {-30, 5000, 0},      // no budget
+        {-0.001, 5000, 0},   // a negative budget gives no hard stop
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Input("");
+        time_limit = c.limit;
+        Time_Stamp();
+        time_start = time_now - (i64)(c.elapsed * 1e6);
+        Poll_Now();
+        EXPECT_EQ(stop_search, c.stop) << "limit " << c.limit << ", elapsed " << c.elapsed;
+    }
+}
+
+TEST_F(Poll, StopsAtTheWallClockCap) {
+    Input("");
+    Wall_Cap_Start(WHITE, 0.0, NONE, NONE);
+    Poll_Now();
+    EXPECT_EQ(stop_search, 1);
+
+    SetUp();
+    Input("");
+    Wall_Cap_Start(BLACK, 0.0, 60.0, NONE);
+    Poll_Now();
+    EXPECT_EQ(stop_search, 0);
+}
+
+TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
+    struct {
+        const char* input;
+        u8 quit;
+        const char* output;
+        const char* left;  // the line the command loop reads next, if any
+    } cases[] = {
+        {"isready\nponderhit\nstop\nisready\n", 0, "readyok \n\n", "isready"},
+        {"go\nquit\nposition startpos\n", 1, "", "position startpos"},
+        {"stop \nisready\n", 0, "readyok \n\n", nullptr},  // ends with the input
+        {"", 0, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Input(c.input);
+        Wait_For_Stop();
+        EXPECT_EQ(quit_requested, c.quit) << c.input;
+        EXPECT_EQ(std::string(Output_Captured()), c.output) << c.input;
+        char line[LINE_CAPACITY];
+        if (c.left) {
+            EXPECT_GE(Read_Line(line, LINE_CAPACITY), 0) << c.input;
+            EXPECT_STREQ(line, c.left);
+        } else {
+            EXPECT_EQ(Read_Line(line, LINE_CAPACITY), -1) << c.input;
+        }
+    }
+}
+
+TEST_F(Poll, WaitForStopReturnsAtOnceWhenAlreadyStopped) {
+    Input("isready\n");
+    stop_search = 1;
+    Wait_For_Stop();
+    EXPECT_STREQ(Output_Captured(), "");
 }
 
 }  // namespace
