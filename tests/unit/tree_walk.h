@@ -2,7 +2,8 @@
 // routines: generators, make, the own-king test, unmake. Counting only, or
 // with every step checked: after make the record is consistent and
 // Key_After_Move agrees with the key from scratch; after unmake the record
-// is byte for byte what it was.
+// is byte for byte what it was. kinds_seen, when given, collects the move
+// kinds made, as bits, by side.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include "tests/unit/position_ok.h"
 
 template <bool Checked>
-u64 Walk_Legal_Tree(T_Bitboard* board, int depth) {
+u64 Walk_Legal_Tree(T_Bitboard* board, int depth, u32* kinds_seen = nullptr) {
     if (depth == 0) return 1;
     bool white = board->colour_move == WHITE;
     T_Move_List list;
@@ -32,6 +33,7 @@ u64 Walk_Legal_Tree(T_Bitboard* board, int depth) {
         if (white) Make_Move_White(&i, &undo, list.move, board);
         else Make_Move_Black(&i, &undo, list.move, board);
         bool legal = !(white ? King_Check_White(board) : King_Check_Black(board));
+        if (kinds_seen) kinds_seen[white ? WHITE : BLACK] |= 1u << Move_Kind(list.move[i]);
         if (Checked) {
             Key_After_Move(white ? WHITE : BLACK, i, &list, board, &undo);
             const char* fault = Position_Fault(board);
@@ -40,7 +42,7 @@ u64 Walk_Legal_Tree(T_Bitboard* board, int depth) {
                 return 0;
             }
         }
-        if (legal) leaves += Walk_Legal_Tree<Checked>(board, depth - 1);
+        if (legal) leaves += Walk_Legal_Tree<Checked>(board, depth - 1, kinds_seen);
         if (white) Unmake_Move_White(&i, &undo, list.move, board);
         else Unmake_Move_Black(&i, &undo, list.move, board);
         if (Checked) {
