@@ -31,20 +31,23 @@ std::string Bounded_Line(const std::string& line) {
         std::string token = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!token.empty() && Is_Number(token)) {
             long long value = atoll(token.c_str());
-            if (is_go && previous == "depth") token = std::to_string(llabs(value % 4));
+            if (is_go && previous == "depth") {
+                token = std::to_string(llabs(value % 4));
+                has_depth = true;
+            }
             else if (is_go && (previous == "wtime" || previous == "btime" || previous == "winc" ||
                                previous == "binc" || previous == "movetime"))
                 token = std::to_string(value > 50 ? 50 : value < -50 ? -50 : value);
             else if (is_option && previous == "value") token = std::to_string(value > 16 ? 16 : value);
         }
-        if (token == "depth") has_depth = true;
         out += token;
         if (!token.empty()) previous = token;
         if (end == std::string::npos) break;
         out += ' ';
         start = end + 1;
     }
-    // The command loop runs any line that begins with "go" as a search.
+    // The command loop runs any line that begins with "go" as a search; one
+    // without a depth value gets one.
     if (is_go && !has_depth) out += " depth 2";
     return out;
 }
@@ -62,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        input += Bounded_Line(line);
+        // The engine sees a line only up to its first zero byte.
+        input += Bounded_Line(line.substr(0, line.find('\0')));
         if (end == std::string::npos) break;
         input += '\n';
         start = end + 1;
