@@ -3,6 +3,8 @@
 // holds its own square.
 #pragma once
 
+#include <cstdint>
+
 #include "position/board_record.h"
 
 namespace tables_detail {
@@ -84,6 +86,19 @@ static_assert(black_pawn_attack[27] == ((1ULL << 18) | (1ULL << 20)));
 static_assert(white_pawn_attack[0] == 0 && black_pawn_attack[63] == 0);
 
 // Index of the lowest / highest set bit; never called with an empty set.
+// The 32-bit build scans the two halves itself: its compiler would call a
+// library routine for the 64-bit scan.
+#if UINTPTR_MAX > 0xFFFFFFFFu
 inline u8 Bit_Scan_Forward(u64 set) { return (u8)__builtin_ctzll(set); }
 inline u8 Bit_Scan_Reverse(u64 set) { return (u8)(63 - __builtin_clzll(set)); }
+#else
+inline u8 Bit_Scan_Forward(u64 set) {
+    u32 low = (u32)set;
+    return low ? (u8)__builtin_ctz(low) : (u8)(32 + __builtin_ctz((u32)(set >> 32)));
+}
+inline u8 Bit_Scan_Reverse(u64 set) {
+    u32 high = (u32)(set >> 32);
+    return high ? (u8)(63 - __builtin_clz(high)) : (u8)(31 - __builtin_clz((u32)set));
+}
+#endif
 inline int Pop_Count(u64 set) { return __builtin_popcountll(set); }
