@@ -1,6 +1,6 @@
 // Input polling during a search: the one thread looks at standard input and
-// at the clocks every POLL_INTERVAL horizon calls, so that stop, quit,
-// isready and the time limits act while the search runs.
+// at the clocks every 50001 horizon calls, so that stop, quit, isready and
+// the time limits act while the search runs.
 #include <cstring>
 
 #include "protocol/io.h"
@@ -14,6 +14,9 @@ namespace {
 
 // Horizon calls that go by without a look; the next one polls.
 constexpr u16 POLL_INTERVAL = 50000;
+// Between two polls the wall-clock cap alone is looked at every this many
+// horizon calls: a poll interval can be longer than a short movetime.
+constexpr u16 CAP_CHECK_INTERVAL = 1024;
 
 // Acts on a line read while a search runs or while go infinite waits:
 // stop and quit end the search, isready is answered at once, anything else
@@ -36,13 +39,14 @@ u8 Input_Pending() { return Input_Ready() ? 1 : 0; }
 void Poll_Input() {
     if (poll_counter <= POLL_INTERVAL) {
         ++poll_counter;
+        if (poll_counter % CAP_CHECK_INTERVAL == 0 && Wall_Cap_Passed()) stop_search = 1;
         return;
     }
     // At the end of input the reader reports ready and reads nothing.
     if (Input_Pending() && Read_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
     Time_Stamp();
     if (time_limit > 0 && Elapsed_Seconds() > time_limit) stop_search = 1;
-    if (Wall_Cap_Before_Next_Poll()) stop_search = 1;
+    if (Wall_Cap_Passed()) stop_search = 1;
     poll_counter = 1;
 }
 

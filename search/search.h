@@ -108,6 +108,3 @@ T_Time_Plan Time_Plan(u8 colour_move, u16 game_ply, u8 depth, u8 movestogo, u8 i
 // never runs past movetime, nor past half the side's remaining clock.
 void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime);
 bool Wall_Cap_Passed();
-// The poll's test: true when the cap will have passed by the next poll,
-// judged by the wall time since the previous poll (or since go).
-bool Wall_Cap_Before_Next_Poll();

@@ -21,11 +21,11 @@ i64 Microseconds(clockid_t clock) {
 
 // The wall-clock cap of the current go.
 bool cap_armed = false;
-i64 cap_deadline;    // monotonic microseconds
-i64 cap_last_check;  // monotonic microseconds of the last look by the poll
+i64 cap_deadline;  // monotonic microseconds
 
-// Spare time for writing bestmove and for the pipe to the interface.
-constexpr i64 CAP_MARGIN = 5000;
+// Spare time: the cap is looked at every few milliseconds of search, and the
+// search still has to unwind and write bestmove.
+constexpr i64 CAP_MARGIN = 10000;
 // Caps beyond this many seconds are as good as none; keeps the arithmetic in range.
 constexpr double CAP_LONGEST = 1e7;
 
@@ -78,14 +78,6 @@ void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime)
     }
     if (cap < 0) cap = 0;
     cap_deadline = now + (i64)(cap * (double)MICROSECONDS) - CAP_MARGIN;
-    cap_last_check = now;
 }
 
 bool Wall_Cap_Passed() { return cap_armed && Wall_Time() >= cap_deadline; }
-
-bool Wall_Cap_Before_Next_Poll() {
-    const i64 now = Wall_Time();
-    const i64 gap = now - cap_last_check;
-    cap_last_check = now;
-    return cap_armed && now + gap >= cap_deadline;
-}

@@ -115,9 +115,10 @@ TEST(WallCap, ArmedByMovetimeAndHalfTheSidesClock) {
         {"go wtime 0 btime 10000 (Black to move)", BLACK, 0.0, 10.0, NONE, false},
         {"go wtime 10000 movetime 0", WHITE, 10.0, NONE, 0.0, true},
         {"go wtime 0 movetime 10000", WHITE, 0.0, NONE, 10.0, true},
-        // Within the margin left for writing bestmove.
-        {"go movetime 2", WHITE, NONE, NONE, 0.002, true},
-        {"go wtime 2 (White)", WHITE, 0.002, NONE, NONE, true},
+        // Within the margin left for unwinding and writing bestmove.
+        {"go movetime 8", WHITE, NONE, NONE, 0.008, true},
+        {"go wtime 16 (White)", WHITE, 0.016, NONE, NONE, true},
+        {"go wtime 100 (White)", WHITE, 0.1, NONE, NONE, false},
         // Absurd clocks stay in range.
         {"go wtime 9223372036854775807", WHITE, 9223372036854775807.0 / 1000, NONE, NONE, false},
         {"go movetime 1e300", WHITE, NONE, NONE, 1e300, false},
@@ -125,7 +126,6 @@ TEST(WallCap, ArmedByMovetimeAndHalfTheSidesClock) {
     for (const auto& c : cases) {
         Wall_Cap_Start(c.colour, c.wtime, c.btime, c.movetime);
         EXPECT_EQ(Wall_Cap_Passed(), c.passed) << c.go;
-        EXPECT_EQ(Wall_Cap_Before_Next_Poll(), c.passed) << c.go;
     }
 }
 
@@ -261,6 +261,30 @@ TEST_F(Poll, StopsAtTheWallClockCap) {
     Wall_Cap_Start(BLACK, 0.0, 60.0, NONE);
     Poll_Now();
     EXPECT_EQ(stop_search, 0);
+}
+
+TEST_F(Poll, LooksAtTheCapAloneEvery1024HorizonCalls) {
+    struct {
+        double movetime;
+        u16 counter;  // before the horizon call
+        u8 stop;
+    } cases[] = {
+        {0.0, 1022, 0}, {0.0, 1023, 1}, {0.0, 2047, 1}, {0.0, 2048, 0}, {0.0, 49151, 1},
+        {60.0, 1023, 0}, {NONE, 1023, 0}, {NONE, 49151, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Input("stop\nisready\n");
+        Wall_Cap_Start(WHITE, NONE, NONE, c.movetime);
+        poll_counter = c.counter;
+        Poll_Input();
+        EXPECT_EQ(stop_search, c.stop) << "movetime " << c.movetime << ", counter " << c.counter;
+        EXPECT_EQ(poll_counter, c.counter + 1);
+        // No input is looked at between the polls.
+        char line[LINE_CAPACITY];
+        EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 4);
+        EXPECT_STREQ(Output_Captured(), "");
+    }
 }
 
 TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {

@@ -1,0 +1,212 @@
+// Control of a running search over the protocol: stop, isready and quit
+// while the engine thinks or waits after go infinite, the end of input, and
+// the clock: go movetime and timed games measured on the wall clock.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine_process.h"
+#include "legal_moves.h"
+
+namespace {
+
+const char* const START = "position startpos";
+const char* const MATE_IN_ONE = "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";  // d1d8
+const char* const STALEMATE = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";           // no move
+
+int Count(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+// The engine after uci and a position; a first line of output is awaited.
+void Start_Session(Engine_Session* engine, const char* position) {
+    engine->Send("uci\n" + std::string(position) + "\nisready\n");
+    ASSERT_TRUE(engine->Read_Until("readyok"));
+}
+
+// A search that is still running: its first completed depth has been reported.
+void Wait_For_First_Depth(Engine_Session* engine, std::string* seen) {
+    ASSERT_TRUE(engine->Read_Until("info  nps", seen));
+}
+
+TEST(SearchControl, StopDuringGoInfiniteGivesOneBestmove) {
+    struct {
+        const char* position;
+        const char* bestmove;  // null: any legal move
+    } cases[] = {{START, nullptr}, {MATE_IN_ONE, "bestmove d1d8"}, {STALEMATE, "bestmove 0000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        Engine_Session engine;
+        Start_Session(&engine, c.position);
+        engine.Send("go infinite\n");
+        std::string seen;
+        Wait_For_First_Depth(&engine, &seen);
+        // Running or finished by itself, the search answers isready and keeps bestmove back.
+        engine.Send("isready\n");
+        ASSERT_TRUE(engine.Read_Until("readyok ", &seen));
+        usleep(100 * 1000);
+        engine.Send("ponderhit\nisready\n");
+        ASSERT_TRUE(engine.Read_Until("readyok ", &seen));
+        EXPECT_EQ(Count(seen, "bestmove"), 0) << seen;
+
+        engine.Send("stop\n");
+        ASSERT_TRUE(engine.Read_Until("bestmove ", &seen));
+        std::string bestmove = seen.substr(seen.rfind("bestmove "));
+        if (c.bestmove) {
+            EXPECT_EQ(bestmove, std::string(c.bestmove) + "\n");
+        }
+        // A stop after the search is over does nothing.
+        engine.Send("stop\nisready\n");
+        ASSERT_TRUE(engine.Read_Until("readyok ", &seen));
+        engine.Close_Input();
+        engine.Read_Until("never", &seen, 5);
+        EXPECT_EQ(engine.Wait(), 0);
+        EXPECT_EQ(Count(seen, "bestmove"), 1) << seen;
+        EXPECT_EQ(Count(seen, "readyok \n\n"), 3) << seen;
+        EXPECT_EQ(Count(seen, "ERROR"), 0) << seen;
+        EXPECT_EQ(Count(seen, "white test_"), 0) << seen;
+    }
+}
+
+TEST(SearchControl, QuitEndsTheProcessAtOnceWithoutBestmove) {
+    // Quit during a running search, and while go infinite waits for stop.
+    for (const char* position : {START, MATE_IN_ONE, STALEMATE}) {
+        SCOPED_TRACE(position);
+        Engine_Session engine;
+        Start_Session(&engine, position);
+        engine.Send("go infinite\n");
+        std::string seen;
+        Wait_For_First_Depth(&engine, &seen);
+        engine.Send("quit\n");
+        EXPECT_EQ(engine.Wait(5), 1);
+        engine.Read_Until("never", &seen, 1);
+        EXPECT_EQ(Count(seen, "bestmove"), 0) << seen;
+    }
+}
+
+TEST(SearchControl, EndOfInputAfterGoInfiniteOnAFinishedSearch) {
+    struct {
+        const char* position;
+        const char* bestmove;
+    } cases[] = {{MATE_IN_ONE, "bestmove d1d8\n"}, {STALEMATE, "bestmove 0000\n"}};
+    for (const auto& c : cases) {
+        T_Run_Result run = Run_Engine("uci\n" + std::string(c.position) + "\ngo infinite\n", 10);
+        EXPECT_EQ(run.exit_status, 0) << c.position;
+        EXPECT_EQ(Count(run.output, "bestmove"), 1) << run.output;
+        EXPECT_EQ(run.output.substr(run.output.rfind("bestmove ")), c.bestmove) << run.output;
+    }
+}
+
+TEST(SearchControl, NoClockLeftStillGivesALegalMove) {
+    struct {
+        const char* position;
+        const char* go;
+    } cases[] = {
+        {START, "go wtime 0 btime 0"},
+        {START, "go wtime -20 btime -20"},
+        {START, "go wtime 1 btime 1"},
+        {"position startpos moves e2e4", "go wtime 60000 btime 0"},
+        {"position startpos moves e2e4", "go btime -5 winc 0 binc 0"},
+        {START, "go movetime 0"},
+        {START, "go movetime -50"},
+        {START, "go movestogo 30"},
+    };
+    for (const auto& c : cases) {
+        T_Run_Result run = Run_Engine("uci\n" + std::string(c.position) + "\n" + c.go + "\n", 10);
+        EXPECT_EQ(run.exit_status, 0) << c.go;
+        ASSERT_EQ(Count(run.output, "bestmove "), 1) << c.go << "\n" << run.output;
+        EXPECT_GE(Count(run.output, " depth 1 seldepth"), 1) << c.go;  // depth 1 completed
+        std::string last = run.output.substr(run.output.rfind("bestmove ") + 9);
+        std::vector<std::string> legal = Legal_Moves(c.position);
+        EXPECT_NE(std::find(legal.begin(), legal.end(), last.substr(0, last.size() - 1)), legal.end())
+            << c.go << ": " << last;
+    }
+}
+
+TEST(SearchControl, NormalSearchesWriteNoSelfCheckMessage) {
+    const char* positions[] = {
+        START,
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "position fen rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+        "position fen n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+        "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    };
+    for (const char* position : positions) {
+        T_Run_Result run = Run_Engine("uci\n" + std::string(position) + "\ngo depth 6\n", 30);
+        EXPECT_EQ(run.exit_status, 0) << position;
+        EXPECT_EQ(Count(run.output, "bestmove "), 1) << position;
+        EXPECT_EQ(Count(run.output, "ERROR"), 0) << position << "\n" << run.output;
+        EXPECT_EQ(Count(run.output, "white test_"), 0) << position << "\n" << run.output;
+    }
+}
+
+// Wall time from sending go to reading bestmove, in milliseconds.
+double Time_To_Bestmove(Engine_Session* engine, const std::string& lines, std::string* move) {
+    engine->Send(lines);
+    const double start = Wall_Seconds();
+    std::string seen;
+    EXPECT_TRUE(engine->Read_Until("bestmove ", &seen, 30));
+    const double used = (Wall_Seconds() - start) * 1000;
+    std::string last = seen.substr(seen.rfind("bestmove ") + 9);
+    *move = last.substr(0, last.size() - 1);
+    EXPECT_EQ(Count(seen, "ERROR"), 0) << seen;
+    return used;
+}
+
+TEST(Clock, GoMovetimeIsAnsweredWithinTheTime) {
+    const char* positions[] = {
+        START,
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "position fen r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+        "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    };
+    Engine_Session engine;
+    Start_Session(&engine, START);
+    for (const char* position : positions) {
+        std::string move;
+        double used = Time_To_Bestmove(&engine, std::string(position) + "\ngo movetime 100\n", &move);
+        EXPECT_LE(used, 100) << position;
+    }
+}
+
+// One game of the engine against itself; each move is judged legal and its
+// wall time is held against the time the side had.
+void Play_Timed_Game(double clock_ms, double increment_ms, double movetime_ms, int plies) {
+    Engine_Session engine;
+    Start_Session(&engine, START);
+    std::string moves;
+    double clock[2] = {clock_ms, clock_ms};
+    double longest = 0;
+    for (int ply = 0; ply < plies; ++ply) {
+        const std::string position = std::string(START) + (moves.empty() ? "" : " moves" + moves);
+        const std::vector<std::string> legal = Legal_Moves(position);
+        if (legal.empty()) break;
+        const double had = movetime_ms > 0 ? movetime_ms : clock[ply % 2];
+        std::string go = movetime_ms > 0 ? "go movetime " + std::to_string((int)movetime_ms)
+                                         : "go wtime " + std::to_string((int)clock[0]) + " btime " +
+                                               std::to_string((int)clock[1]) + " winc " +
+                                               std::to_string((int)increment_ms) + " binc " +
+                                               std::to_string((int)increment_ms);
+        std::string move;
+        const double used = Time_To_Bestmove(&engine, position + "\n" + go + "\n", &move);
+        longest = std::max(longest, used);
+        ASSERT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << position << ": " << move;
+        ASSERT_LE(used, had) << position << "\n" << go;
+        clock[ply % 2] += increment_ms - used;
+        moves += " " + move;
+    }
+    testing::Test::RecordProperty("longest_move_ms", std::to_string((int)longest));
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Wait(), 1);
+}
+
+TEST(Clock, OneSecondPlusTenMillisecondsGame) { Play_Timed_Game(1000, 10, 0, 60); }
+
+TEST(Clock, HundredMillisecondsPerMoveGame) { Play_Timed_Game(0, 0, 100, 24); }
+
+}  // namespace
