@@ -1,0 +1,119 @@
+// Whole searches through the real program: mates and terminal roots, the
+// shallowest depths, and the bench signature of both word sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+namespace {
+
+// The node count of the bench at this depth. A change that alters the
+// search on purpose records the new figure here, saying why in its message.
+const int BENCH_TEST_DEPTH = 5;
+const std::string BENCH_SIGNATURE = "0";
+
+// What the engine writes after uci for the rest of the input, with every
+// nodes-per-second figure (the one timed number) written as N.
+std::string Search_Output(const std::string& commands) {
+    T_Run_Result run = Run_Engine("uci\n" + commands);
+    EXPECT_EQ(run.exit_status, 0) << commands;
+    std::string text = run.output;
+    const size_t handshake = text.find("uciok \n");
+    text = handshake == std::string::npos ? text : text.substr(handshake + 7);
+    for (size_t at = 0; (at = text.find(" nps ", at)) != std::string::npos;) {
+        at += 5;
+        size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        text.replace(at, end - at, "N");
+    }
+    return text;
+}
+
+std::vector<std::string> Lines_Beginning(const std::string& text, const std::vector<std::string>& prefixes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        for (const std::string& prefix : prefixes)
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                lines.push_back(line);
+                break;
+            }
+    }
+    return lines;
+}
+
+TEST(Search, MateInOneIsFoundAndReportedForEitherSide) {
+    struct {
+        const char* fen;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
+         {"info  nps N depth 1 seldepth 1 score mate 1 nodes 17 pv a1a8 ", "bestmove a1a8"}},
+        {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1",
+         {"info  nps N depth 1 seldepth 1 score mate 1 nodes 17 pv a8a1 ", "bestmove a8a1"}},
+    };
+    for (const auto& c : cases) {
+        // The mate ends the deepening after the depth that found it.
+        const std::string output = Search_Output("position fen " + std::string(c.fen) + "\ngo depth 3\n");
+        EXPECT_EQ(Lines_Beginning(output, {"info  nps", "bestmove"}), c.lines) << output;
+        EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    }
+}
+
+TEST(Search, RootWithoutLegalMoveAnswersTheNullMove) {
+    struct {
+        const char* fen;
+        const char* output;
+    } cases[] = {
+        {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",
+         "info  nps N depth 1 seldepth 0 score mate 0 nodes 0 pv \nbestmove 0000\n"},
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "info  nps N depth 1 seldepth 0 score mate 0 nodes 0 pv \nbestmove 0000\n"},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "info  nps N depth 1 seldepth 0 score cp 0 nodes 0 pv \nbestmove 0000\n"},
+        {"7K/5q2/6k1/8/8/8/8/8 w - - 0 1", "info  nps N depth 1 seldepth 0 score cp 0 nodes 0 pv \nbestmove 0000\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Search_Output("position fen " + std::string(c.fen) + "\ngo depth 6\n"), c.output) << c.fen;
+}
+
+TEST(Search, DepthOneAnnouncesEveryRootMoveInListOrderAndWritesOneIterationLine) {
+    const std::string output = Search_Output("position startpos\ngo depth 1\n");
+    const char* order[] = {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4",
+                           "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i)
+        expected.push_back("info currmove " + std::string(order[i]) + " currmovenumber " + std::to_string(i + 1) + " depth 1");
+    EXPECT_EQ(Lines_Beginning(output, {"info currmove"}), expected) << output;
+
+    const std::vector<std::string> ends = Lines_Beginning(output, {"info  nps", "bestmove"});
+    ASSERT_EQ(ends.size(), 2u) << output;
+    EXPECT_EQ(ends[0].compare(0, 22, "info  nps N depth 1 se"), 0) << ends[0];
+    const size_t pv = ends[0].find(" pv ") + 4;
+    EXPECT_EQ(ends[1], "bestmove " + ends[0].substr(pv, ends[0].find(' ', pv) - pv));
+}
+
+TEST(Search, DepthZeroSearchesNothingAndAnswersTheFirstLegalMove) {
+    EXPECT_EQ(Search_Output("position startpos\ngo depth 0\n"), "bestmove b1a3\n");
+    EXPECT_EQ(Search_Output("position fen 3k4/8/8/8/8/8/4R3/4K2r w - - 0 1\ngo depth 0\n"), "bestmove e1d2\n");
+}
+
+TEST(Search, UnsearchablePositionGetsAReasonAndTheNullMove) {
+    const std::string output = Search_Output("position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 2\n");
+    EXPECT_EQ(output.compare(0, 12, "info string "), 0) << output;
+    ASSERT_GE(output.size(), 14u);
+    EXPECT_EQ(output.substr(output.size() - 14), "bestmove 0000\n") << output;
+    EXPECT_EQ(Lines_Beginning(output, {""}).size(), 2u) << output;
+}
+
+TEST(Search, BenchSignatureIsTheRecordedOne) {
+    T_Run_Result run = Run_Program({Tool_Path("bench"), std::to_string(BENCH_TEST_DEPTH)}, "", 120);
+    ASSERT_EQ(run.exit_status, 0) << run.output;
+    std::string text = run.output;
+    ASSERT_FALSE(text.empty());
+    text.pop_back();  // the last line feed
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), BENCH_SIGNATURE) << run.output;
+}
+
+}  // namespace
