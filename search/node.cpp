@@ -88,8 +88,10 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
         ++nodes_search;
         legal = true;
         if (pv_node) PV_Path_Set(i, ply, &list);
-        Key_After_Move(Side, i, &list, board, &undo);
-        path_keys[ply + 1] = board->hash_key;
+        const u64 child_key = Key_Update<Side>(node_key, list.move[i], board, &undo);
+        board->hash_key = path_keys[ply + 1] = child_key;
+        // The child probes its slot first thing: start loading it now.
+        __builtin_prefetch(Hash_Slot(child_key));
 
         u8 child_depth = depth, gives_check;
         Check_Extension<Opp>(board, depth, &child_depth, &gives_check);

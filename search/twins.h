@@ -1,33 +1,23 @@
 // Side-generic names for the White/Black routine pairs that the search
 // calls, so that each search routine is written once as a template on the
-// side to move. Every dispatcher is resolved at compile time.
+// side to move. Every dispatcher is resolved at compile time; make, unmake,
+// the generators, the king test and the key update come inline from their
+// own headers.
 #pragma once
 
 #include "eval/eval.h"
 #include "hash/hash.h"
+#include "movegen/generate.h"
+#include "position/key_update.h"
+#include "position/make_move.h"
 #include "search/search.h"
 
 template <int Side> inline constexpr int OPPONENT = Side == WHITE ? BLACK : WHITE;
 
-template <int Side> inline void Make_Move(const u8* index, T_Undo* undo, const T_Move* moves, T_Bitboard* board) {
-    if constexpr (Side == WHITE) Make_Move_White(index, undo, moves, board); else Make_Move_Black(index, undo, moves, board);
-}
-template <int Side> inline void Unmake_Move(const u8* index, const T_Undo* undo, const T_Move* moves, T_Bitboard* board) {
-    if constexpr (Side == WHITE) Unmake_Move_White(index, undo, moves, board); else Unmake_Move_Black(index, undo, moves, board);
-}
-template <int Side> inline u8 King_Check(const T_Bitboard* board) {
-    if constexpr (Side == WHITE) return King_Check_White(board); else return King_Check_Black(board);
-}
 // The check extension for a child in which Side's king may be attacked.
 template <int Side> inline void Check_Extension(const T_Bitboard* board, u8 depth, u8* child_depth, u8* in_check) {
     if constexpr (Side == WHITE) Check_Extension_White(board, depth, child_depth, in_check);
     else Check_Extension_Black(board, depth, child_depth, in_check);
-}
-template <int Side> inline void Generate_Captures(const T_Bitboard* board, T_Move_List* list) {
-    if constexpr (Side == WHITE) Generate_Captures_White(board, list); else Generate_Captures_Black(board, list);
-}
-template <int Side> inline void Generate_Moves(const T_Bitboard* board, T_Move_List* list) {
-    if constexpr (Side == WHITE) Generate_Moves_White(board, list); else Generate_Moves_Black(board, list);
 }
 template <int Side> inline bool Hash_Probe_Score(u64 key, i32 alpha, i32 beta, u8 remaining_depth, i32* score) {
     if constexpr (Side == WHITE) return Hash_Probe_Score_White(key, alpha, beta, remaining_depth, score);

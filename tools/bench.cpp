@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int DEFAULT_DEPTH = 9;
+constexpr int DEFAULT_DEPTH = 11;
 const char POSITIONS_NAME[] = "tests/data/bench.epd";
 
 bool All_Digits(const char* text) {

@@ -12,7 +12,7 @@ namespace {
 // The node count of the bench at this depth. A change that alters the
 // search on purpose records the new figure here, saying why in its message.
 const int BENCH_TEST_DEPTH = 5;
-const std::string BENCH_SIGNATURE = "0";
+const std::string BENCH_SIGNATURE = "190556";
 
 // What the engine writes after uci for the rest of the input, with every
 // nodes-per-second figure (the one timed number) written as N.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/eval.h"
 #include "hash/hash.h"
 #include "protocol/io.h"
 #include "protocol/uci.h"
