@@ -81,8 +81,9 @@ u16 Game_Ply();
 
 // ---- Consistency -----------------------------------------------------------
 
-// Writes one line for every field in which board differs from copy, in the
-// record's order; writes nothing when they agree.
+// Writes one line for every field in which board differs from copy: the
+// single fields first, then the piece sets by code (White before Black),
+// then the mailboxes by square; writes nothing when they agree.
 void Self_Check_Record(const T_Bitboard* copy, const T_Bitboard* board);
 
 // Null when the search can handle the position, else a short reason: each
