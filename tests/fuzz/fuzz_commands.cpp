@@ -1,55 +1,36 @@
 // Fuzz target: arbitrary bytes, split into lines, run through the command
 // loop in-process, with the input polling during a search reading the same
-// lines. Searches are kept small: every go gets a depth of at most 3 and
-// clock values of at most 50 ms, and table sizes stay at most 16 MB.
+// lines. Searches are kept small: every go gets a depth of at most 3, and
+// table sizes stay at most 16 MB.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "hash/hash.h"
 #include "protocol/io.h"
 #include "protocol/uci.h"
 
 namespace {
 
-bool Is_Number(const std::string& token) {
-    size_t i = (token[0] == '-' || token[0] == '+') ? 1 : 0;
-    return i < token.size() && token[i] >= '0' && token[i] <= '9';
-}
+constexpr u8 DEPTH_ABSENT = 255;
+constexpr u8 DEEPEST = 3;
+constexpr u16 LARGEST_TABLE_MB = 16;
 
-// Splits on single spaces, keeping empty tokens, so that runs of spaces survive.
+// The line as the fuzzer lets the engine see it: a go that would search
+// deeper than DEEPEST gets a bounded depth as its last word (after a token
+// that a keyword left without its value may take), and a Hash value above
+// LARGEST_TABLE_MB is cut to it. The engine's own parsers decide.
 std::string Bounded_Line(const std::string& line) {
-    bool is_go = line.compare(0, 2, "go") == 0;
-    bool is_option = line.compare(0, 10, "setoption ") == 0;
-    if (!is_go && !is_option) return line;
-    std::string out, previous;
-    bool has_depth = false;
-    size_t start = 0;
-    for (;;) {
-        size_t end = line.find(' ', start);
-        std::string token = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!token.empty() && Is_Number(token)) {
-            long long value = atoll(token.c_str());
-            if (is_go && previous == "depth") {
-                token = std::to_string(llabs(value % 4));
-                has_depth = true;
-            }
-            else if (is_go && (previous == "wtime" || previous == "btime" || previous == "winc" ||
-                               previous == "binc" || previous == "movetime"))
-                token = std::to_string(value > 50 ? 50 : value < -50 ? -50 : value);
-            else if (is_option && previous == "value") token = std::to_string(value > 16 ? 16 : value);
-        }
-        out += token;
-        if (!token.empty()) previous = token;
-        if (end == std::string::npos) break;
-        out += ' ';
-        start = end + 1;
+    if (line.compare(0, 2, "go") == 0) {
+        T_Go_Limits limits;
+        Parse_Go_Limits(line.c_str(), &limits);
+        if (limits.depth != DEPTH_ABSENT && limits.depth <= DEEPEST) return line;
+        u8 depth = limits.depth == DEPTH_ABSENT ? 2 : limits.depth % (DEEPEST + 1);
+        return line + " 0 depth " + std::to_string(depth);
     }
-    // The command loop runs any line that begins with "go" as a search; one
-    // without a depth value gets one.
-    if (is_go && !has_depth) out += " depth 2";
-    return out;
+    if (line.compare(0, 10, "setoption ") == 0 && (u16)Hash_Option_Value(line.c_str()) > LARGEST_TABLE_MB)
+        return "setoption name Hash value " + std::to_string(LARGEST_TABLE_MB);
+    return line;
 }
 
 }  // namespace
