@@ -52,6 +52,17 @@ protected:
         for (int i = 0; i <= MAX_PLY; ++i) path_keys[i] = (u64)i;
         path_keys[0] = board.hash_key;
     }
+    // One root iteration over the whole generated list, kept in list.
+    i32 Root(u8 depth) {
+        if (board.colour_move) {
+            Generate_Captures_White(&board, &list);
+            Generate_Moves_White(&board, &list);
+            return Root_White(&board, &list, depth);
+        }
+        Generate_Captures_Black(&board, &list);
+        Generate_Moves_Black(&board, &list);
+        return Root_Black(&board, &list, depth);
+    }
     // The position given to the whole program: position command, then go.
     std::string Go(const char* fen, const char* go_line) {
         Position_Command(&board, (std::string("position fen ") + fen).c_str());
@@ -61,6 +72,7 @@ protected:
     }
 
     T_Bitboard board;
+    T_Move_List list;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -117,15 +129,7 @@ TEST_F(Search_Test, RootWithoutLegalMoveReportsNothingAndStoresNothing) {
         Set(c.fen);
         nodes_root = 0;
         Output_Clear();
-        T_Move_List list;
-        if (board.colour_move) {
-            Generate_Captures_White(&board, &list);
-            Generate_Moves_White(&board, &list);
-        } else {
-            Generate_Captures_Black(&board, &list);
-            Generate_Moves_Black(&board, &list);
-        }
-        const i32 r = board.colour_move ? Root_White(&board, &list, 3) : Root_Black(&board, &list, 3);
+        const i32 r = Root(3);
         EXPECT_EQ(r, c.score) << c.fen;
         EXPECT_EQ(PV_line.length, 0) << c.fen;
         EXPECT_EQ(PV_line.score_move, c.score) << c.fen;
@@ -139,11 +143,8 @@ TEST_F(Search_Test, RootCountsAndAnnouncesOnlyLegalMoves) {
     // The king is in check from h1; of the rook's and king's moves only
     // e1d2 and e1f2 are legal.
     Set("3k4/8/8/8/8/8/4R3/4K2r w - -");
-    T_Move_List list;
-    Generate_Captures_White(&board, &list);
-    Generate_Moves_White(&board, &list);
     nodes_root = 0;
-    Root_White(&board, &list, 2);
+    Root(2);
     EXPECT_EQ(nodes_root, 2u);
     int illegal = 0;
     for (u8 i = 0; i < list.end_list; ++i)
@@ -166,15 +167,7 @@ TEST_F(Search_Test, RootFindsMateInOneForEitherSide) {
     };
     for (const auto& c : cases) {
         Set(c.fen);
-        T_Move_List list;
-        if (board.colour_move) {
-            Generate_Captures_White(&board, &list);
-            Generate_Moves_White(&board, &list);
-        } else {
-            Generate_Captures_Black(&board, &list);
-            Generate_Moves_Black(&board, &list);
-        }
-        const i32 r = board.colour_move ? Root_White(&board, &list, 1) : Root_Black(&board, &list, 1);
+        const i32 r = Root(1);
         EXPECT_EQ(r, c.score) << c.fen;
         ASSERT_EQ(PV_line.length, 1) << c.fen;
         EXPECT_EQ(PV_line.moves[0], c.move) << c.fen;
