@@ -35,7 +35,11 @@ char* Next_Token(char** cursor) {
     return token;
 }
 
-double Seconds(const char* milliseconds) { return (double)Read_Decimal(milliseconds) / 1000; }
+// A negative time is no time at all: it must not read as the absent value -1.
+double Seconds(const char* milliseconds) {
+    const i64 value = Read_Decimal(milliseconds);
+    return value < 0 ? 0 : (double)value / 1000;
+}
 
 }  // namespace
 

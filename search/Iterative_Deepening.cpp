@@ -42,7 +42,9 @@ void Check_Key(const T_Bitboard* board, u64 key_check) {
 void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
                          double wtime, double btime, double winc, double binc, double movetime) {
     const u8 colour = board->colour_move;
-    Wall_Cap_Start(colour, wtime, btime, movetime);
+    // Analysis under go infinite ends only with stop, whatever clocks come with it.
+    if (infinite) Wall_Cap_Start(colour, -1, -1, -1);
+    else Wall_Cap_Start(colour, wtime, btime, movetime);
     const T_Time_Plan plan = Time_Plan(colour, Game_Ply(), depth, movestogo, infinite, wtime, btime, winc, binc, movetime);
 
     board->value_white_material = Material_Count<WHITE>(board);
@@ -87,7 +89,6 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
 
         const i32 own_score = colour ? score : -score;
         mate = own_score > SCORE_MATE_REPORTED || own_score < -SCORE_MATE_REPORTED;
-        if (!first_legal) break;  // nothing deeper to search
         if (plan.budget != -1 && seconds > plan.budget && d >= BUDGET_MIN_DEPTH) break;
     }
 

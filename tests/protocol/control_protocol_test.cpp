@@ -35,15 +35,21 @@ void Wait_For_First_Depth(Engine_Session* engine, std::string* seen) {
 }
 
 TEST(SearchControl, StopDuringGoInfiniteGivesOneBestmove) {
+    // Clocks on the line of go infinite change nothing: analysis ends with stop.
     struct {
         const char* position;
+        const char* go;
         const char* bestmove;  // null: any legal move
-    } cases[] = {{START, nullptr}, {MATE_IN_ONE, "bestmove d1d8"}, {STALEMATE, "bestmove 0000"}};
+    } cases[] = {{START, "go infinite", nullptr},
+                 {MATE_IN_ONE, "go infinite", "bestmove d1d8"},
+                 {STALEMATE, "go infinite", "bestmove 0000"},
+                 {START, "go infinite wtime 50 btime 50", nullptr},
+                 {MATE_IN_ONE, "go wtime 50 btime 50 movetime 20 infinite", "bestmove d1d8"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.position);
+        SCOPED_TRACE(std::string(c.position) + " " + c.go);
         Engine_Session engine;
         Start_Session(&engine, c.position);
-        engine.Send("go infinite\n");
+        engine.Send(std::string(c.go) + "\n");
         std::string seen;
         Wait_For_First_Depth(&engine, &seen);
         // Running or finished by itself, the search answers isready and keeps bestmove back.

@@ -64,18 +64,24 @@ TEST(Search, MateInOneIsFoundAndReportedForEitherSide) {
 }
 
 TEST(Search, RootWithoutLegalMoveAnswersTheNullMove) {
+    // A mate ends the deepening after depth 1; a stalemate runs every depth, each at once.
     struct {
         const char* fen;
-        const char* output;
+        const char* score;
+        int iterations;
     } cases[] = {
-        {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",
-         "info  nps N depth 1 seldepth 0 score mate 0 nodes 0 pv \nbestmove 0000\n"},
-        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "info  nps N depth 1 seldepth 0 score mate 0 nodes 0 pv \nbestmove 0000\n"},
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "info  nps N depth 1 seldepth 0 score cp 0 nodes 0 pv \nbestmove 0000\n"},
-        {"7K/5q2/6k1/8/8/8/8/8 w - - 0 1", "info  nps N depth 1 seldepth 0 score cp 0 nodes 0 pv \nbestmove 0000\n"},
+        {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "mate 0", 1},
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "mate 0", 1},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "cp 0", 6},
+        {"7K/5q2/6k1/8/8/8/8/8 w - - 0 1", "cp 0", 6},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Search_Output("position fen " + std::string(c.fen) + "\ngo depth 6\n"), c.output) << c.fen;
+    for (const auto& c : cases) {
+        std::string expected;
+        for (int depth = 1; depth <= c.iterations; ++depth)
+            expected += "info  nps N depth " + std::to_string(depth) + " seldepth 0 score " + c.score + " nodes 0 pv \n";
+        expected += "bestmove 0000\n";
+        EXPECT_EQ(Search_Output("position fen " + std::string(c.fen) + "\ngo depth 6\n"), expected) << c.fen;
+    }
 }
 
 TEST(Search, DepthOneAnnouncesEveryRootMoveInListOrderAndWritesOneIterationLine) {

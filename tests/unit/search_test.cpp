@@ -257,7 +257,8 @@ TEST(Go_Limits, ReadsEveryKeywordAndItsValue) {
         {"go depth 255", {255, 255, 0, -1, -1, 0, 0, -1}},
         {"go depth 5 depth 7", {7, 255, 0, -1, -1, 0, 0, -1}},
         {"go movestogo 30 wtime 1500.9", {255, 30, 0, 1.5, -1, 0, 0, -1}},
-        {"go wtime -20 btime abc", {255, 255, 0, -0.02, 0, 0, 0, -1}},
+        {"go wtime -20 btime abc", {255, 255, 0, 0, 0, 0, 0, -1}},
+        {"go wtime -1000 btime -1000 movetime -1000", {255, 255, 0, 0, 0, 0, 0, 0}},
         {"go depth -1", {255, 255, 0, -1, -1, 0, 0, -1}},
         {"go   depth   4  ", {4, 255, 0, -1, -1, 0, 0, -1}},
         {"go depth\t5", {255, 255, 0, -1, -1, 0, 0, -1}},      // a tab is part of the token
