@@ -59,9 +59,9 @@ i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth) {
         }
         Unmake_Move<Side>(&i, &undo, list->move, board);
         board->hash_key = entry_key;
-        // Results that come back after the stop are discarded, and so is the
-        // rest of the iteration.
-        if (stop_search) break;
+        // Results that come back after the stop are discarded; the remaining
+        // moves are still counted and announced, each reply returning at once.
+        if (stop_search) continue;
         list->sort_score[i] = r;
 
         if (Better<Side>(r, best)) {

@@ -79,6 +79,26 @@ TEST(SearchControl, StopDuringGoInfiniteGivesOneBestmove) {
     }
 }
 
+TEST(SearchControl, StoppedIterationStillAnnouncesEveryRootMove) {
+    // Stopped or not, an iteration announces all 20 moves of the start
+    // position; after the stop their results are thrown away.
+    Engine_Session engine;
+    Start_Session(&engine, START);
+    engine.Send("go infinite\n");
+    std::string seen, line;
+    while (engine.Read_Line(&line) && !(line.rfind("info  nps", 0) == 0 && line.find(" depth 7 ") != std::string::npos))
+        seen += line + "\n";
+    seen += line + "\n";
+    engine.Send("stop\n");
+    ASSERT_TRUE(engine.Read_Until("bestmove ", &seen));
+    size_t last = seen.rfind("info  nps");
+    size_t before = seen.rfind("info  nps", last - 1);
+    ASSERT_NE(before, std::string::npos) << seen;
+    EXPECT_EQ(Count(seen.substr(before, last - before), "info currmove "), 20) << seen.substr(before);
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Wait(), 1);
+}
+
 TEST(SearchControl, QuitEndsTheProcessAtOnceWithoutBestmove) {
     // Quit during a running search, and while go infinite waits for stop.
     for (const char* position : {START, MATE_IN_ONE, STALEMATE}) {
