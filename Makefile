@@ -6,6 +6,7 @@ SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps run test sanitize fuzz clean
 
@@ -16,8 +17,9 @@ all: deps
 deps:
 	@scripts/install-deps.sh
 
+# quit ends the engine with status 1, which is no failure of make.
 run: all
-	@./$(BUILD)/engine64
+	@./$(BUILD)/engine64 || true
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
