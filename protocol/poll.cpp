@@ -32,22 +32,38 @@ void Search_Command(const char* line) {
     }
 }
 
-}  // namespace
-
-u8 Input_Pending() { return Input_Ready() ? 1 : 0; }
-
-void Poll_Input() {
-    if (poll_counter <= POLL_INTERVAL) {
-        ++poll_counter;
-        if (poll_counter % CAP_CHECK_INTERVAL == 0 && Wall_Cap_Passed()) stop_search = 1;
-        return;
-    }
+// The poll proper: one waiting line, the hard limit and the cap.
+void Look_Around() {
     // At the end of input the reader reports ready and reads nothing.
     if (Input_Pending() && Read_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
     Time_Stamp();
     if (time_limit > 0 && Elapsed_Seconds() > time_limit) stop_search = 1;
     if (Wall_Cap_Passed()) stop_search = 1;
-    poll_counter = 1;
+}
+
+// Counts calls; between two looks, every CAP_CHECK_INTERVAL-th checks the cap.
+bool Time_To_Look(u16* counter) {
+    if (*counter <= POLL_INTERVAL) {
+        ++*counter;
+        if (*counter % CAP_CHECK_INTERVAL == 0 && Wall_Cap_Passed()) stop_search = 1;
+        return false;
+    }
+    *counter = 1;
+    return true;
+}
+
+u16 quiescence_counter;
+
+}  // namespace
+
+u8 Input_Pending() { return Input_Ready() ? 1 : 0; }
+
+void Poll_Input() {
+    if (Time_To_Look(&poll_counter)) Look_Around();
+}
+
+void Poll_Quiescence() {
+    if (Time_To_Look(&quiescence_counter)) Look_Around();
 }
 
 void Wait_For_Stop() {

@@ -111,7 +111,7 @@ void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u8 depth, i32 sco
     Out_Flush();
 }
 
-void Print_Iteration_Info(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_of_go) {
+void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_of_go) {
     // Truncated towards zero; kept inside the 32-bit range, where the cast of
     // a larger value would be undefined.
     const double rate = (double)nodes_iteration / seconds;
@@ -123,7 +123,7 @@ void Print_Iteration_Info(u8 colour, u8 depth, double seconds, u64 nodes_iterati
     Out_Int(depth);
     Out_Text(" seldepth ");
     Out_Int(PV_line.length);
-    Print_Score(colour, PV_line.score_move, PV_line.length);
+    Print_Score(colour, score, PV_line.length);
     Out_Text(" nodes ");
     Out_Unsigned(nodes_of_go);
     Out_Text(" pv ");

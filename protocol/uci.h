@@ -44,6 +44,9 @@ extern u8 quit_requested;
 
 u8 Input_Pending();
 void Poll_Input();
+// The same looks, counted over quiescence nodes: a capture tree of a
+// position crowded with pieces can run for long without a horizon call.
+void Poll_Quiescence();
 // After go infinite has ended by itself: waits for stop (or quit, or the end
 // of input) before bestmove may be written; answers isready meanwhile.
 // Returns at once when the search has already been stopped.
@@ -58,7 +61,8 @@ extern u8 last_info_depth;
 void Print_Move_Text(T_Move move);
 void Print_Currmove(const T_Move_List* list, u8 number, u8 index, u8 depth);
 void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u8 depth, i32 score);
-// The line written after a completed depth, from PV_line.
-void Print_Iteration_Info(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_total);
+// The line written after a completed depth: the root's score (White's view)
+// and the line of PV_line.
+void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_total);
 // "bestmove " and the move, or "bestmove 0000" for the null move 0.
 void Print_Bestmove(T_Move move);

@@ -85,7 +85,7 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
         Check_Key(board, key_check);
         const u64 nodes_iteration = nodes_root + nodes_search;
         nodes_total += nodes_iteration;
-        Print_Iteration_Info(colour, d, seconds, nodes_iteration, nodes_total);
+        Print_Iteration_Info(colour, d, seconds, score, nodes_iteration, nodes_total);
 
         const i32 own_score = colour ? score : -score;
         mate = own_score > SCORE_MATE_REPORTED || own_score < -SCORE_MATE_REPORTED;

@@ -3,6 +3,8 @@
 // them could not reach the window, and a king capture scored as a mate.
 #include "search/twins.h"
 
+#include "protocol/uci.h"
+
 namespace {
 
 // Stand-pat distance from the bound beyond which pawns, then minor pieces,
@@ -32,6 +34,9 @@ void Drop_Captures(T_Move_List* list, u8 dropped) {
 template <int Side>
 i32 Quiescence_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node) {
     constexpr int Opp = OPPONENT<Side>;
+    // A stopped search throws every result away; the caller discards this 0.
+    Poll_Quiescence();
+    if (stop_search) return 0;
     i32 stand_pat = Static_Score(board);
     // The deepest ply whose path still fits the ply-indexed arrays.
     if (ply >= MAX_PLY) {

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     Out_Char('.');
     for (u64 digit = 100000; digit >= 1000; digit /= 10) Out_Char((char)('0' + micro / digit % 10));
     Out_Text(" s, ");
-    Out_Unsigned(micro ? leaves * 1000000 / micro : 0);
+    Out_Unsigned(micro ? (u64)((double)leaves * 1e6 / (double)micro) : 0);
     Out_Text(" leaves per second\n");
     Out_Unsigned(leaves);
     Out_Text("\n");

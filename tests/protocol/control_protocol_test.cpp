@@ -99,6 +99,28 @@ TEST(SearchControl, StoppedIterationStillAnnouncesEveryRootMove) {
     EXPECT_EQ(engine.Wait(), 1);
 }
 
+TEST(SearchControl, CrowdedPositionStillAnswersStopAndTheClock) {
+    // Nine queens a side: capture trees long enough to outlast a poll
+    // interval of horizon calls, so the quiescence search looks around too.
+    const char* crowded = "position fen 1nbbrrqk/qqqqqqqq/n7/8/8/7N/QQQQQQQQ/NBBRR1QK w - - 0 1";
+    {
+        Engine_Session engine;
+        Start_Session(&engine, crowded);
+        double start = Wall_Seconds();
+        engine.Send("go movetime 300\n");
+        ASSERT_TRUE(engine.Read_Until("bestmove ", nullptr, 30));
+        EXPECT_LT(Wall_Seconds() - start, 0.6);
+    }
+    Engine_Session engine;
+    Start_Session(&engine, crowded);
+    engine.Send("go infinite\n");
+    usleep(300 * 1000);
+    double stop = Wall_Seconds();
+    engine.Send("stop\n");
+    ASSERT_TRUE(engine.Read_Until("bestmove ", nullptr, 30));
+    EXPECT_LT(Wall_Seconds() - stop, 0.5);
+}
+
 TEST(SearchControl, QuitEndsTheProcessAtOnceWithoutBestmove) {
     // Quit during a running search, and while go infinite waits for stop.
     for (const char* position : {START, MATE_IN_ONE, STALEMATE}) {

@@ -262,6 +262,15 @@ TEST(Unsearchable, NamesTheFirstReason) {
         {"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "side not to move is in check"},
         {"4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", nullptr},
         {"4k3/8/8/8/8/8/3p4/4K3 b - - 0 1", "side not to move is in check"},
+        // Eight pawns and promoted pieces at most: nine queens and the rest is
+        // possible, one piece more is not (over 255 moves would not fit a list).
+        {"1nbbrrqk/qqqqqqqq/n7/8/8/7N/QQQQQQQQ/NBBRR1QK w - - 0 1", nullptr},
+        {"1nbbrrqk/qqqqqqqq/n7/8/8/7N/QQQQQQQQ/NBBRRQQK w - - 0 1", "impossible material for white"},
+        {"knQQQQQQ/nnQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1", "impossible material for white"},
+        {"4k3/pppppppp/8/8/8/8/8/RN2K3 b - - 0 1", nullptr},
+        {"3nk3/pppppppp/8/8/8/8/8/4K3 w - - 0 1", nullptr},
+        {"2nnk3/pppppppp/8/8/8/8/8/4K3 w - - 0 1", nullptr},
+        {"1nnnk3/pppppppp/8/8/8/8/8/4K3 w - - 0 1", "impossible material for black"},
     };
     for (const auto& c : cases) {
         T_Bitboard b = Board_From_Fen(c.fen);

@@ -43,14 +43,14 @@ TEST_F(Reports, IterationLine) {
     const std::vector<T_Move> five = {Move("e2", "e4"), Move("e7", "e5"), Move("g1", "f3", MOVE_QUIET, KNIGHT),
                                       Move("b8", "c6", MOVE_QUIET, KNIGHT), Move("d2", "d4")};
     Set_Line(five, 35);
-    Print_Iteration_Info(WHITE, 4, 2.0, 500, 1234);
+    Print_Iteration_Info(WHITE, 4, 2.0, 35, 500, 1234);
     EXPECT_EQ(Written(), "info  nps 250 depth 4 seldepth 5 score cp 35 nodes 1234 pv e2e4 e7e5 g1f3 b8c6 d2d4 \n");
-    Print_Iteration_Info(BLACK, 4, 2.0, 500, 1234);
+    Print_Iteration_Info(BLACK, 4, 2.0, 35, 500, 1234);
     EXPECT_EQ(Written(), "info  nps 250 depth 4 seldepth 5 score cp -35 nodes 1234 pv e2e4 e7e5 g1f3 b8c6 d2d4 \n");
 
     // nps truncated towards zero; the node figure of the whole go in full.
     Set_Line({}, 0);
-    Print_Iteration_Info(WHITE, 50, 0.3, 1000, 5000000000ULL);
+    Print_Iteration_Info(WHITE, 50, 0.3, 0, 1000, 5000000000ULL);
     EXPECT_EQ(Written(), "info  nps 3333 depth 50 seldepth 0 score cp 0 nodes 5000000000 pv \n");
 }
 
@@ -76,7 +76,7 @@ TEST_F(Reports, ScoreFigures) {
     for (const auto& c : cases) {
         std::vector<T_Move> moves(c.length, Move("a2", "a3"));
         Set_Line(moves, c.white_view);
-        Print_Iteration_Info(c.colour, 3, 1.0, 0, 0);
+        Print_Iteration_Info(c.colour, 3, 1.0, c.white_view, 0, 0);
         EXPECT_NE(Written().find(std::string(c.score_part) + "nodes"), std::string::npos) << c.white_view;
 
         T_PV record;
