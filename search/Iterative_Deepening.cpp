@@ -66,7 +66,7 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
     best_from = From_Square(first_legal);
     best_to = To_Square(first_legal);
 
-    nodes_root = nodes_search = nodes_total = 0;
+    nodes_root = nodes_search = nodes_total = nodes_entered = 0;
     bool mate = false;
     for (u8 d = 1; d <= plan.depth_limit; ++d) {
         if (mate || d > MAX_DEPTH || stop_search) break;

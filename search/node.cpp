@@ -34,6 +34,8 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
         Poll_Input();
         return Quiescence<Side>(board, alpha, beta, ply, pv_node);
     }
+    // A horizon node is the quiescence node it hands over to: counted there, once.
+    ++nodes_entered;
     if (Is_Repetition(ply)) {
         if (pv_node) PV_From_Path(0, ply);
         return 0;

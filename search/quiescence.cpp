@@ -34,6 +34,7 @@ void Drop_Captures(T_Move_List* list, u8 dropped) {
 template <int Side>
 i32 Quiescence_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node) {
     constexpr int Opp = OPPONENT<Side>;
+    ++nodes_entered;
     // A stopped search throws every result away; the caller discards this 0.
     Poll_Quiescence();
     if (stop_search) return 0;

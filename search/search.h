@@ -47,6 +47,11 @@ extern u8 best_to;
 extern u8 null_move_enabled;
 // nodes_root + nodes_search summed over the iterations of the current go.
 extern u64 nodes_total;
+// Every position entered by the node or the quiescence search during the
+// current go, each once (a horizon node counts as its quiescence node),
+// null-move and verification searches included: the speed figure comparable
+// with other engines. Read by the benchmark only; no decision depends on it.
+extern u64 nodes_entered;
 
 // ---- Driver, root, node, null move, quiescence ---------------------------------
 

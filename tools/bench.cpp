@@ -2,7 +2,9 @@
 // table, and prints the nodes and time of each, the speed, and as its last
 // line the total node count: the signature of the search, which must not
 // change unless the search is changed on purpose, and which is the same for
-// both word sizes.
+// both word sizes. The speed is given twice: by the search's own counters
+// (the signature's nodes) and by every position the node and quiescence
+// searches entered, the figure comparable with other engines.
 //
 //   bench [DEPTH] [POSITIONS_FILE]
 //
@@ -47,6 +49,8 @@ FILE* Open_Positions(const char* given) {
     return fopen(POSITIONS_NAME, "r");
 }
 
+double Per_Second(u64 count, double seconds) { return seconds > 0 ? (double)count / seconds : 0.0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
     char go_line[32];
     snprintf(go_line, sizeof(go_line), "go depth %d", depth);
 
-    u64 nodes_all = 0;
+    u64 nodes_all = 0, entered_all = 0;
     double seconds_all = 0;
     int number = 0;
     char line[4096], command[4200], figures[128];
@@ -91,16 +95,20 @@ int main(int argc, char** argv) {
 
         ++number;
         nodes_all += nodes_total;
+        entered_all += nodes_entered;
         seconds_all += seconds;
-        snprintf(figures, sizeof(figures), "position %2d  nodes %12llu  time %8.3f s\n", number,
-                 (unsigned long long)nodes_total, seconds);
+        snprintf(figures, sizeof(figures), "position %2d  nodes %12llu  entered %12llu  time %8.3f s\n", number,
+                 (unsigned long long)nodes_total, (unsigned long long)nodes_entered, seconds);
         Out_Text(figures);
     }
     fclose(positions);
     Hash_Free();
 
     snprintf(figures, sizeof(figures), "depth %d, %d positions, %.3f s, nodes per second %.0f\n", depth, number,
-             seconds_all, seconds_all > 0 ? (double)nodes_all / seconds_all : 0.0);
+             seconds_all, Per_Second(nodes_all, seconds_all));
+    Out_Text(figures);
+    snprintf(figures, sizeof(figures), "nodes entered %llu, entered per second %.0f\n",
+             (unsigned long long)entered_all, Per_Second(entered_all, seconds_all));
     Out_Text(figures);
     Out_Unsigned(nodes_all);
     Out_Text("\n");
