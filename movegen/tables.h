@@ -101,4 +101,24 @@ inline u8 Bit_Scan_Reverse(u64 set) {
     return high ? (u8)(63 - __builtin_clz(high)) : (u8)(31 - __builtin_clz((u32)set));
 }
 #endif
-inline int Pop_Count(u64 set) { return __builtin_popcountll(set); }
+// The number of set bits, by adding neighbouring bit fields in place: the
+// default build may not assume the processor's population-count instruction,
+// and the compiler's fallback is a library call.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+inline int Pop_Count(u64 set) {
+    set -= (set >> 1) & 0x5555555555555555ULL;
+    set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+    set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return (int)((set * 0x0101010101010101ULL) >> 56);
+}
+#else
+// The two halves are counted to bytes apiece, then summed as one word.
+inline u32 Byte_Counts(u32 half) {
+    half -= (half >> 1) & 0x55555555u;
+    half = (half & 0x33333333u) + ((half >> 2) & 0x33333333u);
+    return (half + (half >> 4)) & 0x0F0F0F0Fu;
+}
+inline int Pop_Count(u64 set) {
+    return (int)(((Byte_Counts((u32)set) + Byte_Counts((u32)(set >> 32))) * 0x01010101u) >> 24);
+}
+#endif

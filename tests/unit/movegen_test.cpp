@@ -43,6 +43,32 @@ T_Move_List Dirty_List() {
     return list;
 }
 
+// The 32-bit build counts and scans the two halves of a set separately:
+// sets with bits in one half, in the other and in both.
+TEST(Tables, BitCountAndScansOverBothHalves) {
+    struct {
+        u64 set;
+        int count;
+        u8 lowest, highest;
+    } cases[] = {
+        {1ULL, 1, 0, 0},
+        {1ULL << 63, 1, 63, 63},
+        {0x0000000080000000ULL, 1, 31, 31},
+        {0x0000000100000000ULL, 1, 32, 32},
+        {0x0000000180000000ULL, 2, 31, 32},
+        {0xFFFFFFFFFFFFFFFFULL, 64, 0, 63},
+        {0xFFFF00000000FFFFULL, 32, 0, 63},
+        {0x0101010101010100ULL, 7, 8, 56},
+        {0x8040201008040201ULL, 8, 0, 63},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Pop_Count(c.set), c.count) << std::hex << c.set;
+        EXPECT_EQ(Bit_Scan_Forward(c.set), c.lowest) << std::hex << c.set;
+        EXPECT_EQ(Bit_Scan_Reverse(c.set), c.highest) << std::hex << c.set;
+    }
+    EXPECT_EQ(Pop_Count(0), 0);
+}
+
 TEST(Generators, CapturesComeInTheirFixedOrderWithTheirScores) {
     struct {
         const char* fen;
