@@ -16,13 +16,12 @@ constexpr i32 MISSING_SHIELD_PAWN = 20;
 constexpr i32 FREE_FILE = 10;
 constexpr i32 DOUBLED_FILE = 10;
 
+constexpr u64 FILE_A = 0x0101010101010101ULL;
+constexpr u64 FILE_H = 0x8080808080808080ULL;
+
 // The lowest square of a set that is never empty on a searchable board; a
 // board without that piece reads it as h8 instead of scanning nothing.
 inline u8 Lowest_Square(u64 set) { return Bit_Scan_Forward(set | 1ULL << 63); }
-
-template <int Side> inline u64 Ray_Ahead(u8 square) {
-    if constexpr (Side == WHITE) return ray_north[square]; else return ray_south[square];
-}
 
 // The middlegame king: its table entry, a rook shut in beside it, and the
 // pawns missing from the three squares ahead of it.
@@ -63,36 +62,76 @@ template <int Side> constexpr const T_Square_Values& Bishop_Table() {
     if constexpr (Side == WHITE) return bishop_table_white; else return bishop_table_black;
 }
 
-// The squares a rook reaches along its file, up to and including the first
-// piece each way, that do not hold an own piece.
-template <int Side> i32 Rook_File(const T_Bitboard* board, u8 rook) {
-    u64 up = ray_north[rook];
-    u64 blockers = up & board->all_piece;
-    if (blockers) up ^= ray_north[Bit_Scan_Forward(blockers)];
-    u64 down = ray_south[rook];
-    blockers = down & board->all_piece;
-    if (blockers) down ^= ray_south[Bit_Scan_Reverse(blockers)];
-    return Pop_Count((up | down) & ~Occupancy<Side>(board));
+// The number of squares in a set that lies on one file: shifted to the
+// a-file, each rank's byte holds 0 or 1, and one multiplication adds the
+// bytes (the 32-bit build adds the halves first).
+inline int File_Count(u64 set, u8 file) {
+    set >>= file;
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    return (int)((set * FILE_A) >> 56);
+#else
+    return (int)((((u32)set + (u32)(set >> 32)) * 0x01010101u) >> 24);
+#endif
 }
 
-// A pawn's free path: its own file ahead clear of enemy pawns, then each
-// neighbouring file from the next rank on (the board edge counts as free);
-// both neighbours free make it passed.
-template <int Side> i32 Pawn_Free_Path(u8 pawn, u64 enemy_pawns) {
-    if (Ray_Ahead<Side>(pawn) & enemy_pawns) return 0;
-    i32 term = FREE_FILE;
-    const u8 file = pawn & 7;
-    bool left_free = true, right_free = true;
-    if (file != 0) {
-        left_free = !(Ray_Ahead<Side>(pawn - 1) & enemy_pawns);
-        if (left_free) term += FREE_FILE;
+// The squares a rook reaches along its file, up to and including the first
+// piece each way, that do not hold an own piece. A square beyond the ray
+// (h8 upward, a1 downward, whose own rays are empty) stands in for the
+// missing blocker, so no branch is needed.
+template <int Side> i32 Rook_File(const T_Bitboard* board, u8 rook) {
+    u64 up = ray_north[rook];
+    up ^= ray_north[Bit_Scan_Forward((up & board->all_piece) | 1ULL << 63)];
+    u64 down = ray_south[rook];
+    down ^= ray_south[Bit_Scan_Reverse((down & board->all_piece) | 1)];
+    return File_Count((up | down) & ~Occupancy<Side>(board), rook & 7);
+}
+
+// The squares behind these pawns on their files as Side moves (for White
+// the squares below them), the pawns' own squares left out: the squares from
+// which a pawn of Side sees one of them ahead.
+template <int Side> inline u64 Behind_Pawns(u64 pawns) {
+    u64 set;
+    if constexpr (Side == WHITE) {
+        set = pawns >> 8;
+        set |= set >> 8;
+        set |= set >> 16;
+        set |= set >> 32;
+    } else {
+        set = pawns << 8;
+        set |= set << 8;
+        set |= set << 16;
+        set |= set << 32;
     }
-    if (file != 7) {
-        right_free = !(Ray_Ahead<Side>(pawn + 1) & enemy_pawns);
-        if (right_free) term += FREE_FILE;
-    }
-    if (left_free && right_free) term += Table_Entry(passed_pawn_bonus, Relative<Side>(pawn));
+    return set;
+}
+
+// The free paths of all of Side's pawns at once: a pawn whose own file ahead
+// is clear of enemy pawns earns 10, and 10 more for each neighbouring file
+// that is clear from the next rank on (the board edge counts as free but
+// earns nothing); both neighbours free make it passed. The neighbour of
+// square p is p - 1 or p + 1, so the blocked set shifted by one file tells
+// it; the bits that a shift carries round the edge are masked off.
+template <int Side> i32 Pawn_Free_Paths(u64 pawns, u64 enemy_pawns) {
+    const u64 blocked = Behind_Pawns<Side>(enemy_pawns);
+    const u64 open = pawns & ~blocked;
+    // Usual while the pawns still face each other.
+    if (!open) return 0;
+    const u64 left_free = open & ~FILE_A & ~(blocked << 1);
+    const u64 right_free = open & ~FILE_H & ~(blocked >> 1);
+    i32 term = FREE_FILE * (Pop_Count(open) + Pop_Count(left_free) + Pop_Count(right_free));
+    const u64 passed = open & (left_free | FILE_A) & (right_free | FILE_H);
+    for (u64 set = passed; set; set &= set - 1) term += Table_Entry(passed_pawn_bonus, Relative<Side>(Bit_Scan_Forward(set)));
     return term;
+}
+
+// The number of files that hold two or more of these pawns.
+inline int Doubled_Files(u64 pawns) {
+    // A pawn with another one ahead of it on its file, folded onto one rank.
+    const u64 stacked = pawns & Behind_Pawns<WHITE>(pawns);
+    u32 files = (u32)stacked | (u32)(stacked >> 32);
+    files |= files >> 16;
+    files |= files >> 8;
+    return Pop_Count(files & 0xFF);
 }
 
 // Everything one side earns, from that side's point of view. The king and
@@ -106,16 +145,8 @@ template <int Side> i32 Side_Terms(const T_Bitboard* board) {
     i32 sum = endgame ? Table_Entry(king_table_endgame, Relative<Side>(king)) : King_Middlegame<Side>(board, king);
 
     const T_Square_Values& placement = endgame ? pawn_table_endgame : Pawn_Table_Middlegame<Side>(king);
-    // Files by bit: those holding a pawn, and those holding two or more.
-    u32 files_seen = 0, files_doubled = 0;
-    for (u64 set = own[PAWN]; set; set &= set - 1) {
-        const u8 pawn = Bit_Scan_Forward(set);
-        sum += Table_Entry(placement, Relative<Side>(pawn)) + Pawn_Free_Path<Side>(pawn, enemy_pawns);
-        const u32 file_bit = 1u << (pawn & 7);
-        files_doubled |= files_seen & file_bit;
-        files_seen |= file_bit;
-    }
-    for (; files_doubled; files_doubled &= files_doubled - 1) sum -= DOUBLED_FILE;
+    for (u64 set = own[PAWN]; set; set &= set - 1) sum += Table_Entry(placement, Relative<Side>(Bit_Scan_Forward(set)));
+    sum += Pawn_Free_Paths<Side>(own[PAWN], enemy_pawns) - DOUBLED_FILE * Doubled_Files(own[PAWN]);
 
     for (u64 set = own[ROOK]; set; set &= set - 1) sum += Rook_File<Side>(board, Bit_Scan_Forward(set));
     for (u64 set = own[BISHOP]; set; set &= set - 1) sum += Table_Entry(Bishop_Table<Side>(), Bit_Scan_Forward(set));
