@@ -267,11 +267,18 @@ inline u8 King_Check(const T_Bitboard* board) {
     if (!king_set) return 0;
     u8 k = Bit_Scan_Forward(king_set);
     const u64* pieces = Pieces<enemy>(board);
+    u64 straight = straight_lines[k] & (pieces[ROOK] | pieces[QUEEN]);
+    u64 diagonal = diagonal_lines[k] & (pieces[BISHOP] | pieces[QUEEN]);
+    u64 knights = knight_attack[k] & pieces[KNIGHT];
+    u64 kings = king_attack[k] & pieces[KING];
+    u64 pawns = (Side == WHITE ? white_king_pawn_attackers : black_king_pawn_attackers)[k] & pieces[PAWN];
+    // Usually no enemy piece stands on any line or square from which it
+    // could attack the king at all: one test answers.
+    if (!(straight | diagonal | knights | kings | pawns)) return 0;
+
     const u8* attackers = Mailbox<enemy>(board);
     u64 all = board->all_piece;
     // A line is only scanned when an enemy slider of its kind stands on it.
-    u64 straight = pieces[ROOK] | pieces[QUEEN];
-    u64 diagonal = pieces[BISHOP] | pieces[QUEEN];
     auto line = [&](const T_Ray& ray, bool forward, u64 sliders, u8 a) -> u8 {
         u64 r = ray[k];
         if (!(r & sliders)) return 0;
@@ -280,30 +287,19 @@ inline u8 King_Check(const T_Bitboard* board) {
         return code == a || code == QUEEN ? code : 0;
     };
     u8 code;
-    if ((code = line(ray_north, true, straight, ROOK))) return code;
-    if ((code = line(ray_west, false, straight, ROOK))) return code;
-    if ((code = line(ray_south, false, straight, ROOK))) return code;
-    if ((code = line(ray_east, true, straight, ROOK))) return code;
-    if ((code = line(ray_north_east, true, diagonal, BISHOP))) return code;
-    if ((code = line(ray_north_west, true, diagonal, BISHOP))) return code;
-    if ((code = line(ray_south_west, false, diagonal, BISHOP))) return code;
-    if ((code = line(ray_south_east, false, diagonal, BISHOP))) return code;
-    if (knight_attack[k] & pieces[KNIGHT]) return KNIGHT;
-    if (king_attack[k] & pieces[KING]) return KING;
-    u8 file = k & 7;
-    // Deliberately not mirrors: the White test looks for pawns unless the
-    // king is on rank 8, the Black test only from g2 (k >= 14) up, so a
-    // Black king on a2 to f2 is never tested against a pawn on rank 1.
-    if constexpr (Side == WHITE) {
-        if (k <= 55) {
-            if (file != 0 && attackers[k + 7] == PAWN) return PAWN;
-            if (file != 7 && attackers[k + 9] == PAWN) return PAWN;
-        }
-    } else {
-        if (k >= 14) {
-            if (file != 7 && attackers[k - 7] == PAWN) return PAWN;
-            if (file != 0 && attackers[k - 9] == PAWN) return PAWN;
-        }
+    if (straight) {
+        if ((code = line(ray_north, true, straight, ROOK))) return code;
+        if ((code = line(ray_west, false, straight, ROOK))) return code;
+        if ((code = line(ray_south, false, straight, ROOK))) return code;
+        if ((code = line(ray_east, true, straight, ROOK))) return code;
     }
-    return 0;
+    if (diagonal) {
+        if ((code = line(ray_north_east, true, diagonal, BISHOP))) return code;
+        if ((code = line(ray_north_west, true, diagonal, BISHOP))) return code;
+        if ((code = line(ray_south_west, false, diagonal, BISHOP))) return code;
+        if ((code = line(ray_south_east, false, diagonal, BISHOP))) return code;
+    }
+    if (knights) return KNIGHT;
+    if (kings) return KING;
+    return pawns ? PAWN : 0;
 }

@@ -51,6 +51,36 @@ constexpr T_Square_Table Build_Pawn_Attack(int dr) {
     return t;
 }
 
+// The union of four ray tables: every square a slider of that kind could
+// reach from s on an empty board.
+constexpr T_Square_Table Build_Lines(const T_Square_Table& a, const T_Square_Table& b, const T_Square_Table& c,
+                                     const T_Square_Table& d) {
+    T_Square_Table t{};
+    for (int s = 0; s < 64; ++s) t.entry[s] = a.entry[s] | b.entry[s] | c.entry[s] | d.entry[s];
+    return t;
+}
+
+// The squares from which an enemy pawn is seen to attack a king on s by the
+// king-attacked tests. Deliberately not mirrors: for the White king the
+// squares s + 7 and s + 9 unless the king is on rank 8; for the Black king
+// s - 7 and s - 9 only from g2 (s >= 14) up, so a Black king on a2 to f2
+// is never tested against a pawn on rank 1. No square wraps round an edge.
+constexpr T_Square_Table Build_King_Pawn_Attackers(bool white_king) {
+    T_Square_Table t{};
+    for (int s = 0; s < 64; ++s) {
+        int f = s & 7;
+        if (white_king && s <= 55) {
+            if (f != 0) t.entry[s] |= 1ULL << (s + 7);
+            if (f != 7) t.entry[s] |= 1ULL << (s + 9);
+        }
+        if (!white_king && s >= 14) {
+            if (f != 7) t.entry[s] |= 1ULL << (s - 7);
+            if (f != 0) t.entry[s] |= 1ULL << (s - 9);
+        }
+    }
+    return t;
+}
+
 constexpr T_Square_Table Build_Square_Bit() {
     T_Square_Table t{};
     for (int s = 0; s < 64; ++s) t.entry[s] = 1ULL << s;
@@ -72,6 +102,11 @@ inline constexpr tables_detail::T_Square_Table knight_attack = tables_detail::Bu
 inline constexpr tables_detail::T_Square_Table king_attack = tables_detail::Build_Leaper(tables_detail::king_df, tables_detail::king_dr);
 inline constexpr tables_detail::T_Square_Table white_pawn_attack = tables_detail::Build_Pawn_Attack(1);
 inline constexpr tables_detail::T_Square_Table black_pawn_attack = tables_detail::Build_Pawn_Attack(-1);
+inline constexpr tables_detail::T_Square_Table straight_lines = tables_detail::Build_Lines(ray_north, ray_west, ray_south, ray_east);
+inline constexpr tables_detail::T_Square_Table diagonal_lines =
+    tables_detail::Build_Lines(ray_north_east, ray_north_west, ray_south_west, ray_south_east);
+inline constexpr tables_detail::T_Square_Table white_king_pawn_attackers = tables_detail::Build_King_Pawn_Attackers(true);
+inline constexpr tables_detail::T_Square_Table black_king_pawn_attackers = tables_detail::Build_King_Pawn_Attackers(false);
 
 // Spot values from the rules: d4 = 27, a1 = 0, h8 = 63.
 static_assert(ray_north[27] == ((1ULL << 35) | (1ULL << 43) | (1ULL << 51) | (1ULL << 59)));
@@ -84,6 +119,9 @@ static_assert(king_attack[63] == ((1ULL << 54) | (1ULL << 55) | (1ULL << 62)));
 static_assert(white_pawn_attack[8] == (1ULL << 17));
 static_assert(black_pawn_attack[27] == ((1ULL << 18) | (1ULL << 20)));
 static_assert(white_pawn_attack[0] == 0 && black_pawn_attack[63] == 0);
+static_assert(straight_lines[0] == 0x01010101010101FEULL && diagonal_lines[0] == 0x8040201008040200ULL);
+static_assert(white_king_pawn_attackers[4] == ((1ULL << 11) | (1ULL << 13)) && white_king_pawn_attackers[56] == 0);
+static_assert(black_king_pawn_attackers[13] == 0 && black_king_pawn_attackers[14] == ((1ULL << 7) | (1ULL << 5)));
 
 // Index of the lowest / highest set bit; never called with an empty set.
 // The 32-bit build scans the two halves itself: its compiler would call a
