@@ -99,7 +99,7 @@ TEST(SearchControl, StoppedIterationStillAnnouncesEveryRootMove) {
     EXPECT_EQ(engine.Wait(), 1);
 }
 
-TEST(SearchControl, CrowdedPositionStillAnswersStopAndTheClock) {
+TEST(Clock, CrowdedPositionStillAnswersStopAndTheClock) {
     // Nine queens a side: capture trees long enough to outlast a poll
     // interval of horizon calls, so the quiescence search looks around too.
     const char* crowded = "position fen 1nbbrrqk/qqqqqqqq/n7/8/8/7N/QQQQQQQQ/NBBRR1QK w - - 0 1";

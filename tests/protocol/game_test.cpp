@@ -67,7 +67,7 @@ TEST(Games, FixedDepthGamesPlayOnlyLegalMoves) {
     }
 }
 
-TEST(Games, ClockGameNeverExceedsTheClock) {
+TEST(Clock, SelfPlayGameNeverExceedsTheClock) {
     Play_Game({nullptr, 2000, 20, 120});
 }
 
