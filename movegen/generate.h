@@ -26,14 +26,21 @@ inline void Append(T_Move_List* list, u8& n, T_Move move, i32 score) {
     ++n;
 }
 
-// One capture per direction at most: the first blocker, when it is an enemy.
+// The capture generator takes its victims from a target set: the enemy's
+// occupancy set, or a part of it when the quiescence search leaves whole
+// piece classes out. Pieces left out still block lines (all_piece).
+
+// One capture per direction at most: the first blocker, when it is a
+// target. A ray with no target on it needs no scan.
 template <int Side, bool Forward>
-inline void Ray_Capture(const T_Bitboard* board, const T_Ray& ray, u8 from, u8 piece, T_Move_List* list, u8& n) {
-    u64 blockers = ray[from] & board->all_piece;
-    if (!blockers) return;
-    u8 to = Nearest<Forward>(blockers);
-    u8 victim = Mailbox<Enemy<Side>()>(board)[to];
-    if (victim) Append(list, n, Move_Word(victim, MOVE_CAPTURE, from, to, piece), 10 * victim - piece);
+inline void Ray_Capture(const T_Bitboard* board, u64 targets, const T_Ray& ray, u8 from, u8 piece, T_Move_List* list,
+                        u8& n) {
+    const u64 squares = ray[from];
+    if (!(squares & targets)) return;
+    const u8 to = Nearest<Forward>(squares & board->all_piece);
+    if (!(targets & square_bit[to])) return;
+    const u8 victim = Mailbox<Enemy<Side>()>(board)[to];
+    Append(list, n, Move_Word(victim, MOVE_CAPTURE, from, to, piece), 10 * victim - piece);
 }
 
 // The empty squares from the piece up to the first blocker, ascending.
@@ -50,20 +57,23 @@ inline void Ray_Quiet(const T_Bitboard* board, const T_Ray& ray, u8 from, u8 pie
 
 // The rook's directions in their fixed order: north, west, south, east; the
 // bishop's: north-east, north-west, south-west, south-east. The same order
-// for both colours.
+// for both colours. A piece with no target on any of its lines is passed
+// over with one test.
 template <int Side>
-inline void Straight_Captures(const T_Bitboard* board, u8 from, u8 piece, T_Move_List* list, u8& n) {
-    Ray_Capture<Side, true>(board, ray_north, from, piece, list, n);
-    Ray_Capture<Side, false>(board, ray_west, from, piece, list, n);
-    Ray_Capture<Side, false>(board, ray_south, from, piece, list, n);
-    Ray_Capture<Side, true>(board, ray_east, from, piece, list, n);
+inline void Straight_Captures(const T_Bitboard* board, u64 targets, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    if (!(straight_lines[from] & targets)) return;
+    Ray_Capture<Side, true>(board, targets, ray_north, from, piece, list, n);
+    Ray_Capture<Side, false>(board, targets, ray_west, from, piece, list, n);
+    Ray_Capture<Side, false>(board, targets, ray_south, from, piece, list, n);
+    Ray_Capture<Side, true>(board, targets, ray_east, from, piece, list, n);
 }
 template <int Side>
-inline void Diagonal_Captures(const T_Bitboard* board, u8 from, u8 piece, T_Move_List* list, u8& n) {
-    Ray_Capture<Side, true>(board, ray_north_east, from, piece, list, n);
-    Ray_Capture<Side, true>(board, ray_north_west, from, piece, list, n);
-    Ray_Capture<Side, false>(board, ray_south_west, from, piece, list, n);
-    Ray_Capture<Side, false>(board, ray_south_east, from, piece, list, n);
+inline void Diagonal_Captures(const T_Bitboard* board, u64 targets, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    if (!(diagonal_lines[from] & targets)) return;
+    Ray_Capture<Side, true>(board, targets, ray_north_east, from, piece, list, n);
+    Ray_Capture<Side, true>(board, targets, ray_north_west, from, piece, list, n);
+    Ray_Capture<Side, false>(board, targets, ray_south_west, from, piece, list, n);
+    Ray_Capture<Side, false>(board, targets, ray_south_east, from, piece, list, n);
 }
 inline void Straight_Quiet(const T_Bitboard* board, u8 from, u8 piece, T_Move_List* list, u8& n) {
     Ray_Quiet<true>(board, ray_north, from, piece, list, n);
@@ -79,10 +89,10 @@ inline void Diagonal_Quiet(const T_Bitboard* board, u8 from, u8 piece, T_Move_Li
 }
 
 template <int Side>
-inline void Leaper_Captures(const T_Bitboard* board, u64 targets, u8 from, u8 piece, T_Move_List* list, u8& n) {
+inline void Leaper_Captures(const T_Bitboard* board, u64 attacks, u8 from, u8 piece, T_Move_List* list, u8& n) {
     const u8* victims = Mailbox<Enemy<Side>()>(board);
-    for (targets &= Occupancy<Enemy<Side>()>(board); targets; targets &= targets - 1) {
-        u8 to = Bit_Scan_Forward(targets);
+    for (; attacks; attacks &= attacks - 1) {
+        u8 to = Bit_Scan_Forward(attacks);
         Append(list, n, Move_Word(victims[to], MOVE_CAPTURE, from, to, piece), 10 * victims[to] - piece);
     }
 }
@@ -98,11 +108,11 @@ inline void Promotions(u8 victim, u8 base, u8 from, u8 to, T_Move_List* list, u8
 }
 
 template <int Side>
-inline void Pawn_Captures(const T_Bitboard* board, u8 from, T_Move_List* list, u8& n) {
+inline void Pawn_Captures(const T_Bitboard* board, u64 targets, u8 from, T_Move_List* list, u8& n) {
     constexpr int enemy = Enemy<Side>();
     const u8* victims = Mailbox<enemy>(board);
     u8 rank = from >> 3, file = from & 7;
-    u64 attacks = (Side == WHITE ? white_pawn_attack[from] : black_pawn_attack[from]) & Occupancy<enemy>(board);
+    u64 attacks = (Side == WHITE ? white_pawn_attack[from] : black_pawn_attack[from]) & targets;
     if (rank == (Side == WHITE ? 6 : 1)) {
         u8 push = Side == WHITE ? from + 8 : from - 8;
         if (!(board->all_piece & square_bit[push])) Promotions(0, 10, from, push, list, n);
@@ -138,28 +148,37 @@ template <int Side> inline u8 King_Square(const T_Bitboard* board) {
 
 }  // namespace movegen_detail
 
-// Captures, en passant and promotions, written from index 0.
+// Captures, en passant and promotions, written from index 0, of the enemy
+// pieces in targets (a subset of the enemy's occupancy set). En-passant
+// captures and push promotions do not depend on it.
 template <int Side>
-inline void Generate_Captures(const T_Bitboard* board, T_Move_List* list) {
+inline void Generate_Captures(const T_Bitboard* board, T_Move_List* list, u64 targets) {
     using namespace movegen_detail;
     const u64* own = Pieces<Side>(board);
     u8 n = 0;
-    for (u64 set = own[PAWN]; set; set &= set - 1) Pawn_Captures<Side>(board, Bit_Scan_Forward(set), list, n);
+    for (u64 set = own[PAWN]; set; set &= set - 1) Pawn_Captures<Side>(board, targets, Bit_Scan_Forward(set), list, n);
     for (u64 set = own[KNIGHT]; set; set &= set - 1) {
         u8 from = Bit_Scan_Forward(set);
-        Leaper_Captures<Side>(board, knight_attack[from], from, KNIGHT, list, n);
+        Leaper_Captures<Side>(board, knight_attack[from] & targets, from, KNIGHT, list, n);
     }
-    for (u64 set = own[BISHOP]; set; set &= set - 1) Diagonal_Captures<Side>(board, Bit_Scan_Forward(set), BISHOP, list, n);
-    for (u64 set = own[ROOK]; set; set &= set - 1) Straight_Captures<Side>(board, Bit_Scan_Forward(set), ROOK, list, n);
+    for (u64 set = own[BISHOP]; set; set &= set - 1)
+        Diagonal_Captures<Side>(board, targets, Bit_Scan_Forward(set), BISHOP, list, n);
+    for (u64 set = own[ROOK]; set; set &= set - 1) Straight_Captures<Side>(board, targets, Bit_Scan_Forward(set), ROOK, list, n);
     // The queen: the rook's directions, then the bishop's.
     for (u64 set = own[QUEEN]; set; set &= set - 1) {
         u8 from = Bit_Scan_Forward(set);
-        Straight_Captures<Side>(board, from, QUEEN, list, n);
-        Diagonal_Captures<Side>(board, from, QUEEN, list, n);
+        Straight_Captures<Side>(board, targets, from, QUEEN, list, n);
+        Diagonal_Captures<Side>(board, targets, from, QUEEN, list, n);
     }
     u8 king = King_Square<Side>(board);
-    if (king < 64) Leaper_Captures<Side>(board, king_attack[king], king, KING, list, n);
+    if (king < 64) Leaper_Captures<Side>(board, king_attack[king] & targets, king, KING, list, n);
     list->end_captures = list->end_list = n;
+}
+
+// Every capture: the whole enemy occupancy set is the target.
+template <int Side>
+inline void Generate_Captures(const T_Bitboard* board, T_Move_List* list) {
+    Generate_Captures<Side>(board, list, Occupancy<movegen_detail::Enemy<Side>()>(board));
 }
 
 // Whether a piece of side Attacker attacks a square on the other side's home

@@ -14,23 +14,6 @@ constexpr i32 DELTA_PAWN = 160;
 constexpr i32 DELTA_MINOR = 500;
 constexpr i32 DELTA_ROOK = 700;
 
-// Takes out the ordinary captures and capture promotions of the dropped
-// piece codes, keeping the order of the rest; en-passant captures and push
-// promotions stay.
-void Drop_Captures(T_Move_List* list, u8 dropped) {
-    u8 kept = 0;
-    for (u8 i = 0; i < list->end_captures; ++i) {
-        const T_Move move = list->move[i];
-        const u8 kind = Move_Kind(move);
-        const bool capture = kind == MOVE_CAPTURE || kind >= MOVE_CAPTURE_PROMOTION_KNIGHT;
-        if (capture && (dropped >> Captured_Piece(move) & 1)) continue;
-        list->move[kept] = move;
-        list->sort_score[kept] = list->sort_score[i];
-        ++kept;
-    }
-    list->end_captures = list->end_list = kept;
-}
-
 template <int Side>
 i32 Quiescence_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node) {
     constexpr int Opp = OPPONENT<Side>;
@@ -63,18 +46,20 @@ i32 Quiescence_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node) 
     // Distance of the stand pat below the bound this side must beat.
     const i32 shortfall = Side == WHITE ? alpha - stand_pat : stand_pat - beta;
     i32 best = stand_pat;
-    u8 dropped = 0;  // bit p: captures of piece code p are not tried
+    // The enemy pieces worth capturing: the classes left out are never
+    // generated (en-passant captures and push promotions still are).
+    const u64* victims = Pieces<Opp>(board);
+    u64 targets = Occupancy<Opp>(board);
     if (shortfall > DELTA_PAWN) {
-        dropped = 1 << PAWN;
-        if (shortfall > DELTA_MINOR) dropped |= 1 << KNIGHT | 1 << BISHOP;
-        if (shortfall > DELTA_ROOK) dropped |= 1 << ROOK;
+        targets ^= victims[PAWN];
+        if (shortfall > DELTA_MINOR) targets ^= victims[KNIGHT] | victims[BISHOP];
+        if (shortfall > DELTA_ROOK) targets ^= victims[ROOK];
         best = Side == WHITE ? stand_pat + DELTA_PAWN : stand_pat - DELTA_PAWN;
     }
     const i32 start_best = best;
 
     T_Move_List list;
-    Generate_Captures<Side>(board, &list);
-    if (dropped) Drop_Captures(&list, dropped);
+    Generate_Captures<Side>(board, &list, targets);
     Sort_Captures(&list);
 
     T_PV line;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "movegen/generate.h"
 #include "tests/unit/test_boards.h"
 
 namespace {
@@ -107,6 +108,32 @@ TEST(Generators, CapturesComeInTheirFixedOrderWithTheirScores) {
         Generate_Captures_Only(b, &list);
         EXPECT_EQ(Render(list, 0, list.end_list), c.captures) << c.fen;
         EXPECT_EQ(list.end_captures, list.end_list) << c.fen;
+    }
+}
+
+// The quiescence search narrows the capture targets to the enemy pieces
+// still worth taking: captures of the pieces left out are not generated,
+// those pieces still block lines (the rook on a7 stays behind the a4 pawn),
+// and en passant and push promotions do not depend on the targets.
+TEST(Generators, CapturesOnlyOfTheGivenTargets) {
+    const T_Bitboard b = Board_From_Fen("4kb1n/r5P1/8/1q1pP3/p7/2N5/8/R1K5 w - d6 0 1");
+    const char* promotions = "g7g8/15/0/15 g7g8/14/0/14 g7g8/13/0/13 g7g8/12/0/12";
+    const char* minor_promotions =
+        " g7f8/25/3/25 g7f8/24/3/24 g7f8/23/3/23 g7f8/22/3/22 g7h8/25/2/25 g7h8/24/2/24 g7h8/23/2/23 g7h8/22/2/22";
+    const u64* black = b.black_piece;
+    struct {
+        u64 left_out;
+        std::string captures;
+    } cases[] = {
+        {0, std::string("e5d6/5/1/5 ") + promotions + minor_promotions + " c3a4/2/1/8 c3b5/2/5/48 c3d5/2/1/8 a1a4/2/1/6"},
+        {black[PAWN], std::string("e5d6/5/1/5 ") + promotions + minor_promotions + " c3b5/2/5/48"},
+        {black[PAWN] | black[KNIGHT] | black[BISHOP] | black[ROOK], std::string("e5d6/5/1/5 ") + promotions + " c3b5/2/5/48"},
+    };
+    for (const auto& c : cases) {
+        T_Move_List list = Dirty_List();
+        Generate_Captures<WHITE>(&b, &list, b.all_black_piece & ~c.left_out);
+        EXPECT_EQ(Render(list, 0, list.end_list), c.captures) << std::hex << c.left_out;
+        EXPECT_EQ(list.end_captures, list.end_list);
     }
 }
 
