@@ -9,10 +9,14 @@ T_Move killer_2[MAX_PLY + 1];
 
 namespace {
 
-// Position of move among positions start .. end_list - 1, or end_list.
-u8 Find_Move(const T_Move_List* list, T_Move move, u8 start) {
+// Position of move among positions start .. end_list - 1, or end_list. The
+// move is written into the stale slot at end_list first, so the scan needs
+// no bound test; 0 (an empty killer slot) is never in a list.
+u8 Find_Move(T_Move_List* list, T_Move move, u8 start) {
+    if (!move) return list->end_list;
+    list->move[list->end_list] = move;
     u8 i = start;
-    while (i < list->end_list && list->move[i] != move) ++i;
+    while (list->move[i] != move) ++i;
     return i;
 }
 
@@ -37,18 +41,29 @@ void Bring_To(T_Move_List* list, T_Move move, u8 start) {
 
 }  // namespace
 
+// The exchange sort, with the entry at position i held in registers while
+// it is compared with (and exchanged against) every later entry: the same
+// exchanges in the same order, without a reload after every store.
 void Sort_Captures(T_Move_List* list) {
     const u8 n = list->end_captures;
-    for (u8 i = 0; i < n; ++i)
-        for (u8 j = i + 1; j < n; ++j)
-            if (list->sort_score[i] < list->sort_score[j]) {
-                const T_Move move = list->move[i];
-                const i32 score = list->sort_score[i];
-                list->move[i] = list->move[j];
-                list->sort_score[i] = list->sort_score[j];
-                list->move[j] = move;
-                list->sort_score[j] = score;
+    T_Move* moves = list->move;
+    i32* scores = list->sort_score;
+    for (u8 i = 0; i + 1 < n; ++i) {
+        T_Move move = moves[i];
+        i32 score = scores[i];
+        for (u8 j = i + 1; j < n; ++j) {
+            const i32 other_score = scores[j];
+            if (score < other_score) {
+                const T_Move other_move = moves[j];
+                moves[j] = move;
+                scores[j] = score;
+                move = other_move;
+                score = other_score;
             }
+        }
+        moves[i] = move;
+        scores[i] = score;
+    }
 }
 
 void Killers_To_Front(T_Move_List* list, u8 ply, u8 start) {
