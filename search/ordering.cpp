@@ -43,7 +43,9 @@ void Bring_To(T_Move_List* list, T_Move move, u8 start) {
 
 // The exchange sort, with the entry at position i held in registers while
 // it is compared with (and exchanged against) every later entry: the same
-// exchanges in the same order, without a reload after every store.
+// exchanges in the same order, without a reload after every store. Each
+// exchange is a selection rather than a branch: which way a comparison of
+// capture scores goes cannot be predicted.
 void Sort_Captures(T_Move_List* list) {
     const u8 n = list->end_captures;
     T_Move* moves = list->move;
@@ -52,14 +54,13 @@ void Sort_Captures(T_Move_List* list) {
         T_Move move = moves[i];
         i32 score = scores[i];
         for (u8 j = i + 1; j < n; ++j) {
+            const T_Move other_move = moves[j];
             const i32 other_score = scores[j];
-            if (score < other_score) {
-                const T_Move other_move = moves[j];
-                moves[j] = move;
-                scores[j] = score;
-                move = other_move;
-                score = other_score;
-            }
+            const bool exchange = score < other_score;
+            moves[j] = exchange ? move : other_move;
+            scores[j] = exchange ? score : other_score;
+            move = exchange ? other_move : move;
+            score = exchange ? other_score : score;
         }
         moves[i] = move;
         scores[i] = score;
