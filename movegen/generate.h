@@ -322,3 +322,16 @@ inline u8 King_Check(const T_Bitboard* board) {
     if (kings) return KING;
     return pawns ? PAWN : 0;
 }
+
+// The check extension for a child in which Side's king may be attacked: in
+// check, the child is one ply deeper and told so; otherwise child_depth is
+// left as the caller set it.
+template <int Side>
+inline void Check_Extension(const T_Bitboard* board, u8 depth, u8* child_depth, u8* in_check) {
+    if (King_Check<Side>(board)) {
+        *in_check = 1;
+        *child_depth = (u8)(depth + 1);
+    } else {
+        *in_check = 0;
+    }
+}

@@ -83,6 +83,10 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
     T_Undo undo;
     for (u8 i = 0; i < list.end_list; ++i) {
         Make_Move<Side>(&i, &undo, list.move, board);
+        // The child probes its slot first thing: start loading it now, while
+        // the legality and check tests run.
+        const u64 child_key = Key_Update<Side>(node_key, list.move[i], board, &undo);
+        __builtin_prefetch(Hash_Slot(child_key));
         if (King_Check<Side>(board)) {
             Unmake_Move<Side>(&i, &undo, list.move, board);
             continue;
@@ -90,10 +94,7 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
         ++nodes_search;
         legal = true;
         if (pv_node) PV_Path_Set(i, ply, &list);
-        const u64 child_key = Key_Update<Side>(node_key, list.move[i], board, &undo);
         board->hash_key = path_keys[ply + 1] = child_key;
-        // The child probes its slot first thing: start loading it now.
-        __builtin_prefetch(Hash_Slot(child_key));
 
         u8 child_depth = depth, gives_check;
         Check_Extension<Opp>(board, depth, &child_depth, &gives_check);

@@ -14,11 +14,6 @@
 
 template <int Side> inline constexpr int OPPONENT = Side == WHITE ? BLACK : WHITE;
 
-// The check extension for a child in which Side's king may be attacked.
-template <int Side> inline void Check_Extension(const T_Bitboard* board, u8 depth, u8* child_depth, u8* in_check) {
-    if constexpr (Side == WHITE) Check_Extension_White(board, depth, child_depth, in_check);
-    else Check_Extension_Black(board, depth, child_depth, in_check);
-}
 template <int Side> inline bool Hash_Probe_Score(u64 key, i32 alpha, i32 beta, u8 remaining_depth, i32* score) {
     if constexpr (Side == WHITE) return Hash_Probe_Score_White(key, alpha, beta, remaining_depth, score);
     else return Hash_Probe_Score_Black(key, alpha, beta, remaining_depth, score);
