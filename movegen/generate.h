@@ -139,6 +139,46 @@ inline void Pawn_Captures(const T_Bitboard* board, u64 targets, u8 from, T_Move_
     }
 }
 
+// The pawns among these that attack a square of the set: the set shifted
+// back along the two capture directions, the shifts that would wrap round
+// an edge masked off. For pawns on ranks 2 to 7 these are the squares of
+// the pawn attack tables (checked below for every square).
+constexpr u64 NOT_FILE_A = 0xFEFEFEFEFEFEFEFEULL;
+constexpr u64 NOT_FILE_H = 0x7F7F7F7F7F7F7F7FULL;
+template <int Side> constexpr u64 Pawns_Attacking(u64 pawns, u64 squares) {
+    if constexpr (Side == WHITE) return pawns & (((squares >> 7) & NOT_FILE_A) | ((squares >> 9) & NOT_FILE_H));
+    else return pawns & (((squares << 9) & NOT_FILE_A) | ((squares << 7) & NOT_FILE_H));
+}
+constexpr bool Pawn_Shifts_Match_Tables() {
+    for (int s = 8; s < 56; ++s)
+        for (int t = 0; t < 64; ++t) {
+            if ((Pawns_Attacking<WHITE>(1ULL << s, 1ULL << t) != 0) != ((white_pawn_attack[s] >> t & 1) != 0)) return false;
+            if ((Pawns_Attacking<BLACK>(1ULL << s, 1ULL << t) != 0) != ((black_pawn_attack[s] >> t & 1) != 0)) return false;
+        }
+    return true;
+}
+static_assert(Pawn_Shifts_Match_Tables());
+
+// The pawns' entries in their fixed order (ascending squares), visiting only
+// the pawns that have any: those with a capture, those on the en-passant
+// rank while a target is set, and those about to promote, which stand on the
+// highest rank any White pawn visited can stand on, and on the lowest for
+// Black.
+template <int Side>
+inline void All_Pawn_Captures(const T_Bitboard* board, u64 targets, T_Move_List* list, u8& n) {
+    constexpr u64 promoting = Side == WHITE ? 0x00FF000000000000ULL : 0x000000000000FF00ULL;
+    constexpr u64 passage_rank = Side == WHITE ? 0x000000FF00000000ULL : 0x00000000FF000000ULL;
+    const u64 pawns = Pieces<Side>(board)[PAWN];
+    const u64 promoters = pawns & promoting;
+    u64 busy = Pawns_Attacking<Side>(pawns & ~promoting, targets);
+    if (board->taking_passage_yes) busy |= pawns & passage_rank;
+    if constexpr (Side == BLACK)
+        for (u64 set = promoters; set; set &= set - 1) Pawn_Captures<Side>(board, targets, Bit_Scan_Forward(set), list, n);
+    for (; busy; busy &= busy - 1) Pawn_Captures<Side>(board, targets, Bit_Scan_Forward(busy), list, n);
+    if constexpr (Side == WHITE)
+        for (u64 set = promoters; set; set &= set - 1) Pawn_Captures<Side>(board, targets, Bit_Scan_Forward(set), list, n);
+}
+
 // The lowest square of the king set, or 64 when the side has no king (a FEN
 // may leave it out).
 template <int Side> inline u8 King_Square(const T_Bitboard* board) {
@@ -156,7 +196,7 @@ inline void Generate_Captures(const T_Bitboard* board, T_Move_List* list, u64 ta
     using namespace movegen_detail;
     const u64* own = Pieces<Side>(board);
     u8 n = 0;
-    for (u64 set = own[PAWN]; set; set &= set - 1) Pawn_Captures<Side>(board, targets, Bit_Scan_Forward(set), list, n);
+    All_Pawn_Captures<Side>(board, targets, list, n);
     for (u64 set = own[KNIGHT]; set; set &= set - 1) {
         u8 from = Bit_Scan_Forward(set);
         Leaper_Captures<Side>(board, knight_attack[from] & targets, from, KNIGHT, list, n);
