@@ -14,9 +14,10 @@ namespace {
 
 // Horizon calls that go by without a look; the next one polls.
 constexpr u16 POLL_INTERVAL = 50000;
-// Between two polls the wall-clock cap alone is looked at every this many
-// horizon calls: a poll interval can be longer than a short movetime.
-constexpr u16 CAP_CHECK_INTERVAL = 1024;
+// The wall-clock cap alone is looked at every this many nodes, interior and
+// quiescence nodes alike: a poll interval can be longer than a short
+// movetime, and a search cut by the table makes few horizon calls at all.
+constexpr u32 CAP_CHECK_INTERVAL = 1024;
 
 // Acts on a line read while a search runs or while go infinite waits:
 // stop and quit end the search, isready is answered at once, anything else
@@ -41,11 +42,10 @@ void Look_Around() {
     if (Wall_Cap_Passed()) stop_search = 1;
 }
 
-// Counts calls; between two looks, every CAP_CHECK_INTERVAL-th checks the cap.
+// Counts calls; true on every (POLL_INTERVAL + 1)-th.
 bool Time_To_Look(u16* counter) {
     if (*counter <= POLL_INTERVAL) {
         ++*counter;
-        if (*counter % CAP_CHECK_INTERVAL == 0 && Wall_Cap_Passed()) stop_search = 1;
         return false;
     }
     *counter = 1;
@@ -53,6 +53,7 @@ bool Time_To_Look(u16* counter) {
 }
 
 u16 quiescence_counter;
+u32 cap_counter;
 
 }  // namespace
 
@@ -64,6 +65,10 @@ void Poll_Input() {
 
 void Poll_Quiescence() {
     if (Time_To_Look(&quiescence_counter)) Look_Around();
+}
+
+void Check_Cap() {
+    if (++cap_counter % CAP_CHECK_INTERVAL == 0 && Wall_Cap_Passed()) stop_search = 1;
 }
 
 void Wait_For_Stop() {

@@ -47,6 +47,8 @@ void Poll_Input();
 // The same looks, counted over quiescence nodes: a capture tree of a
 // position crowded with pieces can run for long without a horizon call.
 void Poll_Quiescence();
+// Called by every node: every 1024th looks at the wall-clock cap alone.
+void Check_Cap();
 // After go infinite has ended by itself: waits for stop (or quit, or the end
 // of input) before bestmove may be written; answers isready meanwhile.
 // Returns at once when the search has already been stopped.

@@ -24,6 +24,7 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
                 u8 previous_kind, u8 pv_node, u8 in_check, u8 under_null) {
     constexpr int Opp = OPPONENT<Side>;
     if (stop_search) return 0;
+    Check_Cap();
     // The deepest ply whose children's slots still fit the ply-indexed arrays.
     if (ply >= MAX_PLY) {
         i32 s = Static_Score(board);

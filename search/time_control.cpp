@@ -23,9 +23,10 @@ i64 Microseconds(clockid_t clock) {
 bool cap_armed = false;
 i64 cap_deadline;  // monotonic microseconds
 
-// Spare time: the cap is looked at every few milliseconds of search, and the
-// search still has to unwind and write bestmove.
-constexpr i64 CAP_MARGIN = 10000;
+// Spare time: the cap is looked at every fraction of a millisecond of search,
+// the search still has to unwind and write bestmove, and a busy machine may
+// hold the process back for a few milliseconds at any moment.
+constexpr i64 CAP_MARGIN = 20000;
 // Caps beyond this many seconds are as good as none; keeps the arithmetic in range.
 constexpr double CAP_LONGEST = 1e7;
 

@@ -263,27 +263,36 @@ TEST_F(Poll, StopsAtTheWallClockCap) {
     EXPECT_EQ(stop_search, 0);
 }
 
-TEST_F(Poll, LooksAtTheCapAloneEvery1024HorizonCalls) {
-    struct {
-        double movetime;
-        u16 counter;  // before the horizon call
-        u8 stop;
-    } cases[] = {
-        {0.0, 1022, 0}, {0.0, 1023, 1}, {0.0, 2047, 1}, {0.0, 2048, 0}, {0.0, 49151, 1},
-        {60.0, 1023, 0}, {NONE, 1023, 0}, {NONE, 49151, 0},
-    };
-    for (const auto& c : cases) {
+TEST_F(Poll, BetweenPollsNeitherInputNorCapIsLookedAt) {
+    for (u16 counter : {0, 1023, 49151, 50000}) {
         SetUp();
         Input("stop\nisready\n");
-        Wall_Cap_Start(WHITE, NONE, NONE, c.movetime);
-        poll_counter = c.counter;
+        Wall_Cap_Start(WHITE, NONE, NONE, 0.0);  // a cap already passed
+        poll_counter = counter;
         Poll_Input();
-        EXPECT_EQ(stop_search, c.stop) << "movetime " << c.movetime << ", counter " << c.counter;
-        EXPECT_EQ(poll_counter, c.counter + 1);
-        // No input is looked at between the polls.
+        EXPECT_EQ(stop_search, 0) << counter;
+        EXPECT_EQ(poll_counter, counter + 1);
         char line[LINE_CAPACITY];
         EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 4);
         EXPECT_STREQ(Output_Captured(), "");
+    }
+}
+
+TEST_F(Poll, EveryNodeCountsTowardsALookAtTheCapEvery1024) {
+    struct {
+        double movetime;
+        int looks_that_stop;  // of 4096 calls
+    } cases[] = {{0.0, 4}, {60.0, 0}, {NONE, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        Wall_Cap_Start(WHITE, NONE, NONE, c.movetime);
+        int stops = 0;
+        for (int call = 0; call < 4096; ++call) {
+            Check_Cap();
+            stops += stop_search;
+            stop_search = 0;
+        }
+        EXPECT_EQ(stops, c.looks_that_stop) << "movetime " << c.movetime;
     }
 }
 
