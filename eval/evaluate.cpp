@@ -38,14 +38,20 @@ template <int Side> i32 King_Middlegame(const T_Bitboard* board, u8 king) {
 
     // The three squares ahead are taken by number, so off the corners the
     // outer ones wrap to the other edge; numbers off the board hold no pawn.
-    const u8* own = Mailbox<Side>(board);
-    constexpr int ahead = Side == WHITE ? 8 : -8;
-    for (int step = -1; step <= 1; ++step) {
-        if ((step == -1 && seen == A1) || (step == 1 && seen == H1)) continue;
-        const int square = king + ahead + step;
-        if ((unsigned)square >= 64 || own[square] != PAWN) term -= MISSING_SHIELD_PAWN;
-    }
-    return term;
+    // They are read as three bits of the pawn set, the lowest square first:
+    // bit 0 is the square ahead-left (not counted from a1), bit 2 the square
+    // ahead-right (not counted from h1). Shifted off the board, a bit is 0.
+    const u64 pawns = Pieces<Side>(board)[PAWN];
+    u32 shield;
+    if constexpr (Side == WHITE) shield = king + 7 <= 63 ? (u32)(pawns >> (king + 7)) : 0;
+    else shield = king >= 9 ? (u32)(pawns >> (king - 9)) : (u32)(pawns << (9 - king));
+    u32 counted = 7;
+    if (seen == A1) counted &= ~1u;
+    if (seen == H1) counted &= ~4u;
+    // Bits set among three, looked up in a word of nibbles.
+    constexpr u32 THREE_BIT_COUNT = 0x32212110;
+    const u32 missing = (THREE_BIT_COUNT >> 4 * counted & 15) - (THREE_BIT_COUNT >> 4 * (shield & counted) & 15);
+    return term - MISSING_SHIELD_PAWN * (i32)missing;
 }
 
 // Pawn placement in the middlegame, by the wing of the own king.
@@ -86,12 +92,13 @@ template <int Side> i32 Rook_File(const T_Bitboard* board, u8 rook) {
     return File_Count((up | down) & ~Occupancy<Side>(board), rook & 7);
 }
 
-// The squares behind these pawns on their files as Side moves (for White
-// the squares below them), the pawns' own squares left out: the squares from
-// which a pawn of Side sees one of them ahead.
-template <int Side> inline u64 Behind_Pawns(u64 pawns) {
+// The shadow of Owner's pawns: the squares from which an enemy pawn sees one
+// of them ahead on its file, that is the squares beyond them as the enemy
+// moves (above White pawns, below Black ones), their own squares left out.
+// An own pawn in the shadow has another pawn of its file behind it.
+template <int Owner> inline u64 Pawn_Shadow(u64 pawns) {
     u64 set;
-    if constexpr (Side == WHITE) {
+    if constexpr (Owner == BLACK) {
         set = pawns >> 8;
         set |= set >> 8;
         set |= set >> 16;
@@ -111,8 +118,7 @@ template <int Side> inline u64 Behind_Pawns(u64 pawns) {
 // earns nothing); both neighbours free make it passed. The neighbour of
 // square p is p - 1 or p + 1, so the blocked set shifted by one file tells
 // it; the bits that a shift carries round the edge are masked off.
-template <int Side> i32 Pawn_Free_Paths(u64 pawns, u64 enemy_pawns) {
-    const u64 blocked = Behind_Pawns<Side>(enemy_pawns);
+template <int Side> i32 Pawn_Free_Paths(u64 pawns, u64 blocked) {
     const u64 open = pawns & ~blocked;
     // Usual while the pawns still face each other.
     if (!open) return 0;
@@ -124,21 +130,21 @@ template <int Side> i32 Pawn_Free_Paths(u64 pawns, u64 enemy_pawns) {
     return term;
 }
 
-// The number of files that hold two or more of these pawns.
-inline int Doubled_Files(u64 pawns) {
-    // A pawn with another one ahead of it on its file, folded onto one rank.
-    const u64 stacked = pawns & Behind_Pawns<WHITE>(pawns);
+// The number of files that hold a stacked pawn (one with another of its
+// own behind it), the set folded onto one rank.
+inline int Doubled_Files(u64 stacked) {
+    if (!stacked) return 0;
     u32 files = (u32)stacked | (u32)(stacked >> 32);
     files |= files >> 16;
     files |= files >> 8;
     return Pop_Count(files & 0xFF);
 }
 
-// Everything one side earns, from that side's point of view. The king and
-// the pawns take their phase from the opponent's material.
-template <int Side> i32 Side_Terms(const T_Bitboard* board) {
+// Everything one side earns, from that side's point of view, given the two
+// pawn shadows. The king and the pawns take their phase from the opponent's
+// material.
+template <int Side> i32 Side_Terms(const T_Bitboard* board, u64 own_shadow, u64 enemy_shadow) {
     const u64* own = Pieces<Side>(board);
-    const u64 enemy_pawns = Pieces<1 - Side>(board)[PAWN];
     const bool endgame = Material<1 - Side>(board) <= ENDGAME_MATERIAL;
     const u8 king = Lowest_Square(own[KING]);
 
@@ -146,7 +152,7 @@ template <int Side> i32 Side_Terms(const T_Bitboard* board) {
 
     const T_Square_Values& placement = endgame ? pawn_table_endgame : Pawn_Table_Middlegame<Side>(king);
     for (u64 set = own[PAWN]; set; set &= set - 1) sum += Table_Entry(placement, Relative<Side>(Bit_Scan_Forward(set)));
-    sum += Pawn_Free_Paths<Side>(own[PAWN], enemy_pawns) - DOUBLED_FILE * Doubled_Files(own[PAWN]);
+    sum += Pawn_Free_Paths<Side>(own[PAWN], enemy_shadow) - DOUBLED_FILE * Doubled_Files(own[PAWN] & own_shadow);
 
     for (u64 set = own[ROOK]; set; set &= set - 1) sum += Rook_File<Side>(board, Bit_Scan_Forward(set));
     for (u64 set = own[BISHOP]; set; set &= set - 1) sum += Table_Entry(Bishop_Table<Side>(), Bit_Scan_Forward(set));
@@ -156,4 +162,9 @@ template <int Side> i32 Side_Terms(const T_Bitboard* board) {
 
 }  // namespace
 
-i32 Evaluate(const T_Bitboard* board) { return Side_Terms<WHITE>(board) - Side_Terms<BLACK>(board); }
+i32 Evaluate(const T_Bitboard* board) {
+    // Each shadow serves one side's free paths and the other's doubled files.
+    const u64 white_shadow = Pawn_Shadow<WHITE>(board->white_piece[PAWN]);
+    const u64 black_shadow = Pawn_Shadow<BLACK>(board->black_piece[PAWN]);
+    return Side_Terms<WHITE>(board, white_shadow, black_shadow) - Side_Terms<BLACK>(board, black_shadow, white_shadow);
+}
