@@ -43,16 +43,25 @@ inline void Ray_Capture(const T_Bitboard* board, u64 targets, const T_Ray& ray, 
     Append(list, n, Move_Word(victim, MOVE_CAPTURE, from, to, piece), 10 * victim - piece);
 }
 
-// The empty squares from the piece up to the first blocker, ascending.
-template <bool Forward>
-inline void Ray_Quiet(const T_Bitboard* board, const T_Ray& ray, u8 from, u8 piece, T_Move_List* list, u8& n) {
+// The empty squares from the piece up to the first blocker.
+template <bool Forward> inline u64 Ray_Quiet_Targets(const T_Ray& ray, u8 from, u64 all) {
     u64 targets = ray[from];
-    u64 blockers = targets & board->all_piece;
+    u64 blockers = targets & all;
     if (blockers) {
         u8 b = Nearest<Forward>(blockers);
         targets ^= ray[b] ^ square_bit[b];
     }
+    return targets;
+}
+
+// Quiet moves of the piece to the target squares, ascending.
+inline void Append_Quiet(u64 targets, u8 from, u8 piece, T_Move_List* list, u8& n) {
     for (; targets; targets &= targets - 1) Append(list, n, Move_Word(0, MOVE_QUIET, from, Bit_Scan_Forward(targets), piece));
+}
+
+template <bool Forward>
+inline void Ray_Quiet(const T_Bitboard* board, const T_Ray& ray, u8 from, u8 piece, T_Move_List* list, u8& n) {
+    Append_Quiet(Ray_Quiet_Targets<Forward>(ray, from, board->all_piece), from, piece, list, n);
 }
 
 // The rook's directions in their fixed order: north, west, south, east; the
@@ -98,8 +107,23 @@ inline void Leaper_Captures(const T_Bitboard* board, u64 attacks, u8 from, u8 pi
 }
 
 inline void Leaper_Quiet(const T_Bitboard* board, u64 targets, u8 from, u8 piece, T_Move_List* list, u8& n) {
-    for (targets &= ~board->all_piece; targets; targets &= targets - 1)
-        Append(list, n, Move_Word(0, MOVE_QUIET, from, Bit_Scan_Forward(targets), piece));
+    Append_Quiet(targets & ~board->all_piece, from, piece, list, n);
+}
+
+// Pawns that may push: pushes onto the last rank are promotions, written by
+// the capture generator, and a pawn on the last rank itself (only a FEN puts
+// one there) has no push at all.
+template <int Side> constexpr u64 PUSHABLE = Side == WHITE ? 0x0000FFFFFFFFFFFFULL : 0xFFFFFFFFFFFF0000ULL;
+
+// The squares a pushable pawn on from may push to: one step when it is empty,
+// and two from the start rank (rank 2 for White, rank 7 for Black) when both
+// are.
+template <int Side> inline u64 Pawn_Pushes(u8 from, u64 all) {
+    const u8 single = Side == WHITE ? from + 8 : from - 8;
+    if (all & square_bit[single]) return 0;
+    const u8 twice = Side == WHITE ? from + 16 : from - 16;
+    const bool start = (from >> 3) == (Side == WHITE ? 1 : 6);
+    return square_bit[single] | (start && !(all & square_bit[twice]) ? square_bit[twice] : 0);
 }
 
 // The four entries of one promotion, queen first: kinds base + 5 .. base + 2.
@@ -259,11 +283,34 @@ inline u8 Square_Attacked_By(u8 square, const T_Bitboard* board) {
     return 0;
 }
 
+namespace movegen_detail {
+
+// The castling conditions for the side's king. The rights are trusted: make
+// keeps them only while king and rook stand at home. The squares that must
+// not be attacked are tested in their order, the first attacked one ending
+// the test.
+template <int Side> inline bool Castling_Queen_Side(const T_Bitboard* board) {
+    constexpr int enemy = Enemy<Side>();
+    constexpr u8 b1 = Relative<Side>(B1), c1 = Relative<Side>(C1), d1 = Relative<Side>(D1), e1 = Relative<Side>(E1);
+    const u8 right = Side == WHITE ? board->castling_Q : board->castling_q;
+    return right && !(board->all_piece & (square_bit[b1] | square_bit[c1] | square_bit[d1])) &&
+           !Square_Attacked_By<enemy>(c1, board) && !Square_Attacked_By<enemy>(d1, board) &&
+           !Square_Attacked_By<enemy>(e1, board);
+}
+template <int Side> inline bool Castling_King_Side(const T_Bitboard* board) {
+    constexpr int enemy = Enemy<Side>();
+    constexpr u8 e1 = Relative<Side>(E1), f1 = Relative<Side>(F1), g1 = Relative<Side>(G1);
+    const u8 right = Side == WHITE ? board->castling_K : board->castling_k;
+    return right && !(board->all_piece & (square_bit[f1] | square_bit[g1])) && !Square_Attacked_By<enemy>(e1, board) &&
+           !Square_Attacked_By<enemy>(f1, board) && !Square_Attacked_By<enemy>(g1, board);
+}
+
+}  // namespace movegen_detail
+
 // Quiet moves and castling, appended from end_list.
 template <int Side>
 inline void Generate_Moves(const T_Bitboard* board, T_Move_List* list) {
     using namespace movegen_detail;
-    constexpr int enemy = Enemy<Side>();
     const u64* own = Pieces<Side>(board);
     u64 all = board->all_piece;
     u8 n = list->end_list;
@@ -271,19 +318,10 @@ inline void Generate_Moves(const T_Bitboard* board, T_Move_List* list) {
     u8 king = King_Square<Side>(board);
     if (king < 64) {
         Leaper_Quiet(board, king_attack[king], king, KING, list, n);
-        // The rights are trusted: make keeps them only while king and rook
-        // stand at home.
-        constexpr u8 b1 = Relative<Side>(B1), c1 = Relative<Side>(C1), d1 = Relative<Side>(D1),
-                     e1 = Relative<Side>(E1), f1 = Relative<Side>(F1), g1 = Relative<Side>(G1);
-        u8 right_queen = Side == WHITE ? board->castling_Q : board->castling_q;
-        u8 right_king = Side == WHITE ? board->castling_K : board->castling_k;
-        if (right_queen && !(all & (square_bit[b1] | square_bit[c1] | square_bit[d1])) &&
-            !Square_Attacked_By<enemy>(c1, board) && !Square_Attacked_By<enemy>(d1, board) &&
-            !Square_Attacked_By<enemy>(e1, board))
-            Append(list, n, Move_Word(0, MOVE_CASTLING_QUEEN, king, c1, KING), MOVE_CASTLING_QUEEN);
-        if (right_king && !(all & (square_bit[f1] | square_bit[g1])) && !Square_Attacked_By<enemy>(e1, board) &&
-            !Square_Attacked_By<enemy>(f1, board) && !Square_Attacked_By<enemy>(g1, board))
-            Append(list, n, Move_Word(0, MOVE_CASTLING_KING, king, g1, KING), MOVE_CASTLING_KING);
+        if (Castling_Queen_Side<Side>(board))
+            Append(list, n, Move_Word(0, MOVE_CASTLING_QUEEN, king, Relative<Side>(C1), KING), MOVE_CASTLING_QUEEN);
+        if (Castling_King_Side<Side>(board))
+            Append(list, n, Move_Word(0, MOVE_CASTLING_KING, king, Relative<Side>(G1), KING), MOVE_CASTLING_KING);
     }
     // The queen: the rook's directions, then the bishop's.
     for (u64 set = own[QUEEN]; set; set &= set - 1) {
@@ -297,22 +335,55 @@ inline void Generate_Moves(const T_Bitboard* board, T_Move_List* list) {
         u8 from = Bit_Scan_Forward(set);
         Leaper_Quiet(board, knight_attack[from], from, KNIGHT, list, n);
     }
-    // Pushes onto the last rank are promotions, written by the capture
-    // generator; a pawn on the last rank itself (only a FEN puts one there)
-    // has no push at all.
-    constexpr u64 pushable = Side == WHITE ? 0x0000FFFFFFFFFFFFULL : 0xFFFFFFFFFFFF0000ULL;
-    for (u64 set = own[PAWN] & pushable; set; set &= set - 1) {
+    // Only the pawns whose next square is empty are visited; their pushes
+    // come in ascending order, so White lists the single push first and
+    // Black the double push.
+    const u64 free_ahead = Side == WHITE ? ~all >> 8 : ~all << 8;
+    for (u64 set = own[PAWN] & PUSHABLE<Side> & free_ahead; set; set &= set - 1) {
         u8 from = Bit_Scan_Forward(set);
-        u8 single = Side == WHITE ? from + 8 : from - 8;
-        if (all & square_bit[single]) continue;
-        bool start = (from >> 3) == (Side == WHITE ? 1 : 6);
-        u8 twice = Side == WHITE ? from + 16 : from - 16;
-        bool double_push = start && !(all & square_bit[twice]);
-        if (Side == BLACK && double_push) Append(list, n, Move_Word(0, MOVE_QUIET, from, twice, PAWN));
-        Append(list, n, Move_Word(0, MOVE_QUIET, from, single, PAWN));
-        if (Side == WHITE && double_push) Append(list, n, Move_Word(0, MOVE_QUIET, from, twice, PAWN));
+        Append_Quiet(Pawn_Pushes<Side>(from, all), from, PAWN, list, n);
     }
     list->end_list = n;
+}
+
+// Whether the quiet generator of Side would list this exact move word in
+// this position: for a move kept from elsewhere (a killer, the stored move)
+// before the quiet moves are generated. Every field must be the one the
+// generator writes; capture-part kinds and 0 are never quiet moves.
+template <int Side>
+inline bool Quiet_Move_Generated(const T_Bitboard* board, T_Move move) {
+    using namespace movegen_detail;
+    const u8 kind = Move_Kind(move), piece = Moving_Piece(move), from = From_Square(move), to = To_Square(move);
+    if (move != Move_Word(0, kind, from, to, piece)) return false;
+    const u8 king = King_Square<Side>(board);
+    if (kind == MOVE_CASTLING_QUEEN)
+        return king < 64 && move == Move_Word(0, kind, king, Relative<Side>(C1), KING) && Castling_Queen_Side<Side>(board);
+    if (kind == MOVE_CASTLING_KING)
+        return king < 64 && move == Move_Word(0, kind, king, Relative<Side>(G1), KING) && Castling_King_Side<Side>(board);
+    if (kind != MOVE_QUIET || piece == NO_PIECE || Mailbox<Side>(board)[from] != piece) return false;
+    const u64 all = board->all_piece;
+    const u64 target = square_bit[to];
+    // The one ray of from on which to lies, if any, decides a slider's move.
+    auto on_ray = [&](const T_Ray& ray, bool forward) {
+        if (!(ray[from] & target)) return false;
+        return ((forward ? Ray_Quiet_Targets<true>(ray, from, all) : Ray_Quiet_Targets<false>(ray, from, all)) & target) != 0;
+    };
+    auto straight = [&] {
+        return on_ray(ray_north, true) || on_ray(ray_west, false) || on_ray(ray_south, false) || on_ray(ray_east, true);
+    };
+    auto diagonal = [&] {
+        return on_ray(ray_north_east, true) || on_ray(ray_north_west, true) || on_ray(ray_south_west, false) ||
+               on_ray(ray_south_east, false);
+    };
+    switch (piece) {
+    case PAWN: return (square_bit[from] & PUSHABLE<Side>) && (Pawn_Pushes<Side>(from, all) & target);
+    case KNIGHT: return knight_attack[from] & target & ~all;
+    case BISHOP: return diagonal();
+    case ROOK: return straight();
+    case QUEEN: return straight() || diagonal();
+    case KING: return from == king && (king_attack[from] & target & ~all);
+    default: return false;
+    }
 }
 
 // Is the king of Side attacked? 0, else the code of the first attacker found

@@ -19,6 +19,64 @@ template <int Side> inline i32 Zero_Beta(i32 alpha, i32 beta) { return Side == W
 // Whether a result beats the bound that Side must beat.
 template <int Side> inline bool Beats_Bound(i32 r, i32 alpha, i32 beta) { return Side == WHITE ? r > alpha : r < beta; }
 
+// The moves of a node in their search order: the stored move, the best
+// capture when it scores 0 or more, the two killers, the other captures, the
+// quiet moves. Most nodes are cut by one of the first few, so the quiet moves
+// wait until the search gets past them: the killers and the stored move,
+// when this position's quiet generator would list them, join the captures at
+// once and are brought forward as in the whole list; the other quiet moves
+// follow, in generator order, when the search reaches the end of the list
+// (Add_Waiting_Moves). The order is the same, entry for entry, except in one
+// case, which gets the whole list at once: with no capture at the killers'
+// start, killer_1 not in the list and killer_2 a quiet move, killer_2 would be
+// looked for behind the first quiet move. Returns whether moves wait; the
+// joined ones are in joined[0 .. *joined_count - 1].
+template <int Side>
+bool Order_Moves(const T_Bitboard* board, T_Move_List* list, u8 ply, u64 node_key, T_Move* joined, u8* joined_count) {
+    Generate_Captures<Side>(board, list);
+    Sort_Captures(list);
+    const u8 start = list->end_captures > 0 && list->sort_score[0] >= 0 ? 1 : 0;
+    const T_Move first = killer_1[ply], second = killer_2[ply];
+    const bool first_quiet = Quiet_Move_Generated<Side>(board, first);
+    const bool second_quiet = Quiet_Move_Generated<Side>(board, second);
+    const T_Hash_Entry* slot = Hash_Slot(node_key);
+    const bool stored = slot->lock_move == Hash_Lock(node_key);
+    const bool wait = start < list->end_captures || first_quiet || !second_quiet;
+    *joined_count = 0;
+    if (wait) {
+        auto join = [&](T_Move move) { joined[(*joined_count)++] = list->move[list->end_list++] = move; };
+        if (first_quiet) join(first);
+        if (second_quiet) join(second);
+        if (stored && slot->move != first && slot->move != second && Quiet_Move_Generated<Side>(board, slot->move))
+            join(slot->move);
+    } else {
+        Generate_Moves<Side>(board, list);
+    }
+    Killers_To_Front(list, ply, start);
+    if (stored) Hash_Move_To_Front(list, node_key & hash_mask);
+    return wait;
+}
+
+// The waiting quiet moves, in generator order, after the list's entries,
+// without the ones that joined early.
+template <int Side>
+void Add_Waiting_Moves(const T_Bitboard* board, T_Move_List* list, const T_Move* joined, u8 joined_count) {
+    T_Move_List quiet;
+    quiet.end_list = 0;
+    Generate_Moves<Side>(board, &quiet);
+    u8 n = list->end_list;
+    for (u8 j = 0; j < quiet.end_list; ++j) {
+        const T_Move move = quiet.move[j];
+        bool early = false;
+        for (u8 k = 0; k < joined_count; ++k) early |= move == joined[k];
+        if (early) continue;
+        list->move[n] = move;
+        list->sort_score[n] = quiet.sort_score[j];
+        ++n;
+    }
+    list->end_list = n;
+}
+
 template <int Side>
 i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
                 u8 previous_kind, u8 pv_node, u8 in_check, u8 under_null) {
@@ -71,18 +129,22 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
     if (null_result != NULL_NOT_TRIED) return null_result;
 
     T_Move_List list;
-    Generate_Captures<Side>(board, &list);
-    Generate_Moves<Side>(board, &list);
-    Sort_Captures(&list);
-    Killers_To_Front(&list, ply, list.end_captures > 0 && list.sort_score[0] >= 0 ? 1 : 0);
-    if (Hash_Slot(node_key)->lock_move == Hash_Lock(node_key)) Hash_Move_To_Front(&list, node_key & hash_mask);
+    T_Move joined[3];
+    u8 joined_count;
+    bool waiting = Order_Moves<Side>(board, &list, ply, node_key, joined, &joined_count);
 
     i32 best = Side == WHITE ? -SCORE_INFINITE : SCORE_INFINITE;
     u8 best_index = 0, narrow_index = 0;
     bool narrowed = false, legal = false;
     T_PV line;
     T_Undo undo;
-    for (u8 i = 0; i < list.end_list; ++i) {
+    for (u8 i = 0;; ++i) {
+        if (i == list.end_list) {
+            if (!waiting) break;
+            Add_Waiting_Moves<Side>(board, &list, joined, joined_count);
+            waiting = false;
+            if (i == list.end_list) break;
+        }
         Make_Move<Side>(&i, &undo, list.move, board);
         // The child probes its slot first thing: start loading it now, while
         // the legality and check tests run.

@@ -2,10 +2,13 @@
 // king-attacked tests with their deliberate pawn-guard asymmetry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "movegen/generate.h"
+#include "position/make_move.h"
 #include "tests/unit/test_boards.h"
 
 namespace {
@@ -135,6 +138,56 @@ TEST(Generators, CapturesOnlyOfTheGivenTargets) {
         EXPECT_EQ(Render(list, 0, list.end_list), c.captures) << std::hex << c.left_out;
         EXPECT_EQ(list.end_captures, list.end_list);
     }
+}
+
+// The quiet-move test against the quiet generator itself, along the move
+// trees of positions with every kind of quiet move and castling: each word
+// the generator lists passes, and of the words listed one and two plies up
+// (the killers and stored moves the search brings along) and of their
+// altered twins, exactly those the generator lists here pass.
+template <int Side>
+void Check_Quiet_Test(T_Bitboard* b, int depth, const std::vector<T_Move>& candidates, int* checked) {
+    T_Move_List list;
+    Generate_Captures<Side>(b, &list);
+    Generate_Moves<Side>(b, &list);
+    const std::vector<T_Move> quiet(list.move + list.end_captures, list.move + list.end_list);
+    auto listed = [&](T_Move m) { return std::find(quiet.begin(), quiet.end(), m) != quiet.end(); };
+    for (T_Move m : quiet) EXPECT_TRUE(Quiet_Move_Generated<Side>(b, m)) << m;
+    for (u8 i = 0; i < list.end_captures; ++i) EXPECT_FALSE(Quiet_Move_Generated<Side>(b, list.move[i])) << list.move[i];
+    for (T_Move m : candidates) {
+        // The same squares with another piece code, kind or a stray high bit.
+        for (T_Move altered : {m, m ^ (1u << 24), m ^ (3u << 24), m ^ (5u << 6), m | (1u << 27), m | 1u}) {
+            EXPECT_EQ(Quiet_Move_Generated<Side>(b, altered), listed(altered)) << altered;
+            ++*checked;
+        }
+    }
+    EXPECT_FALSE(Quiet_Move_Generated<Side>(b, 0));
+    if (depth == 0) return;
+    std::vector<T_Move> next(quiet);
+    next.insert(next.end(), candidates.begin(), candidates.begin() + std::min<size_t>(candidates.size(), 40));
+    T_Undo undo;
+    for (u8 i = 0; i < list.end_list; ++i) {
+        Make_Move<Side>(&i, &undo, list.move, b);
+        if (!King_Check<Side>(b)) Check_Quiet_Test<1 - Side>(b, depth - 1, next, checked);
+        Unmake_Move<Side>(&i, &undo, list.move, b);
+    }
+}
+
+TEST(Generators, QuietMoveTestAgreesWithTheGenerator) {
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",
+    };
+    int checked = 0;
+    for (const char* fen : fens) {
+        T_Bitboard b = Board_From_Fen(fen);
+        if (b.colour_move == WHITE) Check_Quiet_Test<WHITE>(&b, 2, {}, &checked);
+        else Check_Quiet_Test<BLACK>(&b, 2, {}, &checked);
+    }
+    EXPECT_GT(checked, 100000);
 }
 
 TEST(Generators, EnPassantOnlyFromTheRightRankAndFile) {
