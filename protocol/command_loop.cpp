@@ -28,7 +28,7 @@ constexpr int STATUS_QUIT = 1;
 
 }  // namespace
 
-void Reply_Isready() { Out_Text("readyok \n\n"); }
+void Reply_Isready() { Out_Text("readyok\n"); }
 
 int Dispatch_Command(T_Bitboard* board, const char* line) {
     if (strcmp(line, "uci") == 0) {
@@ -36,8 +36,11 @@ int Dispatch_Command(T_Bitboard* board, const char* line) {
         Out_Text("id author Morvalt\n");
         Out_Text("option name Hash type spin default 1 min 1 max 1024\n");
         if (!Set_Up_Engine()) return STATUS_QUIT;
-        Out_Text("uciok \n");
+        Out_Text("uciok\n");
     } else if (Begins_With(line, "setoption ")) {
+        // A setoption before uci gets uci's set-up first, as go does: some
+        // interfaces set their options before they send uci.
+        if (!hash_table && !Set_Up_Engine()) return STATUS_QUIT;
         u16 megabytes = (u16)Hash_Option_Value(line);
         if (megabytes != 0) {
             if (!Hash_Resize(megabytes)) return STATUS_QUIT;

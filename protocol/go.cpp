@@ -81,7 +81,11 @@ void Parse_Go(T_Bitboard* board, const char* line) {
     if (const char* reason = Position_Unsearchable(board)) {
         Out_Text("info string ");
         Out_Text(reason);
-        Out_Text("\nbestmove 0000\n");
+        Out_Char('\n');
+        // Analysis of any position ends with stop, this one too.
+        stop_search = 0;
+        if (limits.infinite) Wait_For_Stop();
+        if (!quit_requested) Out_Text("bestmove 0000\n");
         return;
     }
     Iterative_Deepening(board, limits.depth, limits.movestogo, limits.infinite, limits.wtime, limits.btime,

@@ -1,10 +1,9 @@
 // The engine's standard input and output, or memory in their place.
 #include "protocol/io.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/select.h>
-#include <unistd.h>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -17,21 +16,9 @@ T_Output_Sink out_sink = OUTPUT_STDOUT;
 char captured[1 << 22];  // memory sink; what does not fit is dropped
 size_t captured_length = 0;
 
-void Write_All(const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t written = write(STDOUT_FILENO, data, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;  // the reader has gone; nothing else can be done
-        }
-        data += written;
-        length -= (size_t)written;
-    }
-}
-
 void Deliver(const char* data, size_t length) {
     switch (out_sink) {
-    case OUTPUT_STDOUT: Write_All(data, length); break;
+    case OUTPUT_STDOUT: Platform_Write(data, length); break;
     case OUTPUT_DISCARD: break;
     case OUTPUT_MEMORY: {
         size_t room = sizeof(captured) - 1 - captured_length;
@@ -63,6 +50,7 @@ void Append(const char* data, size_t length) {
 char in_buffer[1 << 17];
 size_t in_start = 0, in_end = 0;
 bool in_ended = false;
+bool in_dropping = false;  // the held text belongs to an over-long line
 const char* memory_input = nullptr;  // null: standard input
 size_t memory_left = 0;
 
@@ -83,16 +71,53 @@ bool Refill() {
         in_end += part;
         return true;
     }
-    for (;;) {
-        ssize_t got = read(STDIN_FILENO, in_buffer + in_end, room);
-        if (got > 0) { in_end += (size_t)got; return true; }
-        if (got < 0 && errno == EINTR) continue;
-        return false;
-    }
+    size_t got = Platform_Read(in_buffer + in_end, room);
+    in_end += got;
+    return got > 0;
 }
+
+// True when Refill would return without waiting.
+bool Refill_Ready() { return memory_input || Platform_Input_Waiting(); }
 
 const char* Buffered_Line_End() {
     return (const char*)memchr(in_buffer + in_start, '\n', in_end - in_start);
+}
+
+constexpr int LINE_END = -1;
+constexpr int LINE_NOT_YET = -2;
+
+// Takes the next whole line out of the buffer, without its line feed and
+// without one carriage return before it (front ends that end lines with
+// CR LF). Reads more input as needed: always when wait is set, otherwise
+// only what is waiting. Returns the length, LINE_END at the end of input
+// and for an over-long line (dropped whole), or LINE_NOT_YET when wait is
+// not set and the line has not fully arrived.
+int Take_Line(char* buffer, int capacity, bool wait) {
+    for (;;) {
+        const char* end = Buffered_Line_End();
+        const size_t held = end ? (size_t)(end - (in_buffer + in_start)) : in_end - in_start;
+        if (end || in_ended) {
+            // A line feed, or a last line without one.
+            if (!end && held == 0) return LINE_END;
+            size_t length = held;
+            if (length > 0 && in_buffer[in_start + length - 1] == '\r') --length;
+            const bool too_long = in_dropping || length > (size_t)capacity - 1;
+            const char* text = in_buffer + in_start;
+            in_start += held + (end ? 1 : 0);
+            in_dropping = false;
+            if (too_long) return LINE_END;
+            memcpy(buffer, text, length);
+            buffer[length] = 0;
+            return (int)length;
+        }
+        if (held > (size_t)capacity) {
+            // Too long already, even without a carriage return: keep none of it.
+            in_start += held;
+            in_dropping = true;
+        }
+        if (!wait && !Refill_Ready()) return LINE_NOT_YET;
+        if (!Refill()) in_ended = true;
+    }
 }
 
 }  // namespace
@@ -140,40 +165,9 @@ void Output_Clear() {
     captured[0] = 0;
 }
 
-int Read_Line(char* buffer, int capacity) {
-    bool too_long = false;
-    for (;;) {
-        const char* end = Buffered_Line_End();
-        size_t held = (end ? (size_t)(end - (in_buffer + in_start)) : in_end - in_start);
-        if (held > (size_t)capacity - 1) {
-            // Over-long line: drop what is held and go on dropping up to its end.
-            too_long = true;
-            in_start += held;
-            if (end) { ++in_start; return -1; }
-            if (!Refill()) { in_ended = true; return -1; }
-            continue;
-        }
-        if (end || in_ended || !Refill()) {
-            if (!end && held == 0) { in_ended = true; return -1; }
-            if (!end) in_ended = true;  // a last line without its line feed
-            if (too_long) { in_start += held + (end ? 1 : 0); return -1; }
-            memcpy(buffer, in_buffer + in_start, held);
-            buffer[held] = 0;
-            in_start += held + (end ? 1 : 0);
-            return (int)held;
-        }
-    }
-}
+int Read_Line(char* buffer, int capacity) { return Take_Line(buffer, capacity, true); }
 
-bool Input_Ready() {
-    if (Buffered_Line_End() || in_ended || memory_input) return true;
-    fd_set read_set;
-    FD_ZERO(&read_set);
-    FD_SET(STDIN_FILENO, &read_set);
-    timeval zero = {0, 0};
-    if (select(STDIN_FILENO + 1, &read_set, nullptr, nullptr, &zero) < 0) return false;
-    return FD_ISSET(STDIN_FILENO, &read_set);
-}
+int Read_Waiting_Line(char* buffer, int capacity) { return Take_Line(buffer, capacity, false); }
 
 bool Input_Ended() { return in_ended; }
 
@@ -182,6 +176,7 @@ void Input_From_Memory(const char* data, size_t length) {
     memory_left = data ? length : 0;
     in_start = in_end = 0;
     in_ended = false;
+    in_dropping = false;
 }
 
 i64 Read_Decimal(const char* text) {

@@ -24,14 +24,17 @@ void Output_Clear();
 
 // ---- Input ----------------------------------------------------------------
 
-// Reads one line without its line feed into buffer (at most capacity - 1
-// characters and a terminating zero). Returns the length, or -1 when end of
-// input comes before any character, on a read error, and when the line is
-// longer than capacity - 1 characters.
+// Reads one line into buffer (at most capacity - 1 characters and a
+// terminating zero), without its line feed and without one carriage return
+// before it. Waits until the line has arrived. Returns the length, or -1
+// when end of input comes before any character, on a read error, and when
+// the line is longer than capacity - 1 characters (the line is dropped).
 int Read_Line(char* buffer, int capacity);
 
-// True when a line, or the end of input, can be read without waiting.
-bool Input_Ready();
+// The same without waiting: reads only what input is waiting and keeps a
+// line that has arrived in part. Returns -2 while no whole line is there.
+int Read_Waiting_Line(char* buffer, int capacity);
+
 // True once the reader has met the end of input.
 bool Input_Ended();
 

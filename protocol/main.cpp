@@ -1,11 +1,9 @@
 // The engine program: a UCI engine on standard input and output.
-#include <cstdio>
-
+#include "platform/platform.h"
 #include "protocol/uci.h"
 
 int main() {
     static T_Bitboard bitboard;  // the one board record, all zero at start
-    setvbuf(stdout, nullptr, _IONBF, 0);
-    setvbuf(stdin, nullptr, _IONBF, 0);
+    Platform_Init();
     return Command_Loop(&bitboard);
 }

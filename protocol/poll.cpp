@@ -1,6 +1,7 @@
 // Input polling during a search: the one thread looks at standard input and
 // at the clocks every 50001 horizon calls, so that stop, quit, isready and
-// the time limits act while the search runs.
+// the time limits act while the search runs. A search never waits for
+// input: a line that has arrived in part stays buffered until it is whole.
 #include <cstring>
 
 #include "protocol/io.h"
@@ -33,13 +34,16 @@ void Search_Command(const char* line) {
     }
 }
 
-// The poll proper: one waiting line, the hard limit and the cap.
+// A search without a limit of its own ends with the end of input: nobody is
+// left to send stop.
+bool stop_at_input_end;
+
+// The poll proper: one waiting line, the end of input, the hard limit and the cap.
 void Look_Around() {
-    // At the end of input the reader reports ready and reads nothing.
-    if (Input_Pending() && Read_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
+    if (Read_Waiting_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
+    if (stop_at_input_end && Input_Ended()) stop_search = 1;
     Time_Stamp();
-    if (time_limit > 0 && Elapsed_Seconds() > time_limit) stop_search = 1;
-    if (Wall_Cap_Passed()) stop_search = 1;
+    if (Hard_Limit_Passed() || Wall_Cap_Passed()) stop_search = 1;
 }
 
 // Counts calls; true on every (POLL_INTERVAL + 1)-th.
@@ -57,7 +61,12 @@ u32 cap_counter;
 
 }  // namespace
 
-u8 Input_Pending() { return Input_Ready() ? 1 : 0; }
+void Poll_Start(bool unlimited) {
+    poll_counter = 0;
+    quiescence_counter = 0;
+    cap_counter = 0;
+    stop_at_input_end = unlimited;
+}
 
 void Poll_Input() {
     if (Time_To_Look(&poll_counter)) Look_Around();
@@ -73,7 +82,7 @@ void Check_Cap() {
 
 void Wait_For_Stop() {
     while (!stop_search) {
-        if (Read_Line(poll_line, LINE_CAPACITY) < 0) return;
-        Search_Command(poll_line);
+        if (Read_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
+        else if (Input_Ended()) return;  // an over-long line is dropped and the wait goes on
     }
 }

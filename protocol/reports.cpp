@@ -73,7 +73,7 @@ void Print_Currmove(const T_Move_List* list, u8 number, u8 index, u8 depth) {
     Out_Flush();
 }
 
-void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u8 depth, i32 score) {
+void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u64 milliseconds, u8 depth, i32 score) {
     if (score == last_info_score) {
         Out_Char('\n');
         if (depth == last_info_depth) {
@@ -91,6 +91,8 @@ void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u8 depth, i32 sco
     Print_Score(colour, score, record->length);
     Out_Text(" nodes ");
     Out_Unsigned(nodes);
+    Out_Text(" time ");
+    Out_Unsigned(milliseconds);
 
     if (Magnitude(record->score_move) == Magnitude(score)) {
         Out_Text(" pv ");
@@ -111,7 +113,8 @@ void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u8 depth, i32 sco
     Out_Flush();
 }
 
-void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_of_go) {
+void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_of_go,
+                          u64 milliseconds) {
     // Truncated towards zero; kept inside the 32-bit range, where the cast of
     // a larger value would be undefined.
     const double rate = (double)nodes_iteration / seconds;
@@ -126,6 +129,8 @@ void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 no
     Print_Score(colour, score, PV_line.length);
     Out_Text(" nodes ");
     Out_Unsigned(nodes_of_go);
+    Out_Text(" time ");
+    Out_Unsigned(milliseconds);
     Out_Text(" pv ");
     for (u8 i = 0; i < PV_line.length; ++i) {
         Print_Move_Text(PV_line.moves[i]);

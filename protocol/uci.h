@@ -13,7 +13,7 @@ extern char command_line[LINE_CAPACITY];
 int Command_Loop(T_Bitboard* board);
 // Executes one command line; returns -1 to go on, else the exit status.
 int Dispatch_Command(T_Bitboard* board, const char* line);
-// "readyok " and an empty line: the answer to isready, also during a search.
+// "readyok": the answer to isready, also during a search.
 void Reply_Isready();
 
 // ---- Go ------------------------------------------------------------------
@@ -42,7 +42,10 @@ extern char poll_line[LINE_CAPACITY];
 // without bestmove and the command loop ends the process with status 1.
 extern u8 quit_requested;
 
-u8 Input_Pending();
+// Clears the poll's counters at the start of a search, so that no search
+// depends on the ones before. An unlimited search (go infinite, or go with
+// neither depth nor time) also ends at the end of input.
+void Poll_Start(bool unlimited);
 void Poll_Input();
 // The same looks, counted over quiescence nodes: a capture tree of a
 // position crowded with pieces can run for long without a horizon call.
@@ -62,9 +65,11 @@ extern u8 last_info_depth;
 // e2e4, e7e8q: the move text of the iteration line and bestmove.
 void Print_Move_Text(T_Move move);
 void Print_Currmove(const T_Move_List* list, u8 number, u8 index, u8 depth);
-void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u8 depth, i32 score);
+// nodes and milliseconds: the go's node count and wall time so far.
+void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u64 milliseconds, u8 depth, i32 score);
 // The line written after a completed depth: the root's score (White's view)
 // and the line of PV_line.
-void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_total);
+void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_total,
+                          u64 milliseconds);
 // "bestmove " and the move, or "bestmove 0000" for the null move 0.
 void Print_Bestmove(T_Move move);

@@ -54,7 +54,8 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
     const u64 key_check = board->hash_key;
     for (int i = 0; i <= MAX_PLY; ++i) path_keys[i] = (u64)i;
     path_keys[0] = key_check;
-    poll_counter = 0;
+    // Neither a depth nor a budget: only stop, quit or the end of input ends it.
+    Poll_Start(depth == 255 && plan.budget == -1);
     stop_search = 0;
 
     T_Move_List list;
@@ -77,6 +78,7 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
 
         const i32 score = colour ? Root_White(board, &list, d) : Root_Black(board, &list, d);
         if (quit_requested) return;
+        Clock_Depth_One_Done();
         Time_Stamp();
         const double seconds = Elapsed_Seconds();
 
@@ -85,7 +87,7 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
         Check_Key(board, key_check);
         const u64 nodes_iteration = nodes_root + nodes_search;
         nodes_total += nodes_iteration;
-        Print_Iteration_Info(colour, d, seconds, score, nodes_iteration, nodes_total);
+        Print_Iteration_Info(colour, d, seconds, score, nodes_iteration, nodes_total, Milliseconds_Of_Go());
 
         const i32 own_score = colour ? score : -score;
         mate = own_score > SCORE_MATE_REPORTED || own_score < -SCORE_MATE_REPORTED;

@@ -11,9 +11,10 @@ namespace {
 
 // Position of move among positions start .. end_list - 1, or end_list. The
 // move is written into the stale slot at end_list first, so the scan needs
-// no bound test; 0 (an empty killer slot) is never in a list.
+// no bound test; 0 (an empty killer slot) is never in a list, and an empty
+// range (start at or past end_list) holds nothing.
 u8 Find_Move(T_Move_List* list, T_Move move, u8 start) {
-    if (!move) return list->end_list;
+    if (!move || start >= list->end_list) return list->end_list;
     list->move[list->end_list] = move;
     u8 i = start;
     while (list->move[i] != move) ++i;

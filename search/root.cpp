@@ -30,6 +30,7 @@ i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth) {
     bool improved = false, legal = false;
     T_Undo undo;
     for (u8 i = 0; i < list->end_list; ++i) {
+        if (quit_requested) break;  // the process is ending: nothing more is written
         Make_Move<Side>(&i, &undo, list->move, board);
         if (King_Check<Side>(board)) {
             Unmake_Move<Side>(&i, &undo, list->move, board);
@@ -73,7 +74,7 @@ i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth) {
             improved = true;
             if (r != PV_line.score_move) Out_Text(Side == WHITE ? "ERROR white value \n" : "ERROR black value \n");
         }
-        Print_Root_Info(Side, &best_line, nodes_root, depth, best);
+        Print_Root_Info(Side, &best_line, nodes_total + nodes_root + nodes_search, Milliseconds_Of_Go(), depth, best);
         ++number;
     }
 

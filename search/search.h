@@ -111,5 +111,15 @@ T_Time_Plan Time_Plan(u8 colour_move, u16 game_ply, u8 depth, u8 movestogo, u8 i
 
 // Wall-clock cap of one go, measured from the moment go was read: the search
 // never runs past movetime, nor past half the side's remaining clock.
+// It also marks the start of the go for Milliseconds_Of_Go.
 void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime);
 bool Wall_Cap_Passed();
+// Depth 1 gives the answer, so the clocks leave it alone: the hard limit
+// waits for depth 2, and the cap's deadline for depth 1 lies at least
+// DEPTH_ONE_LEAST after go, which only capture trees that explode reach.
+// The driver calls this once depth 1 is complete.
+void Clock_Depth_One_Done();
+// time_limit against Elapsed_Seconds, from depth 2 on.
+bool Hard_Limit_Passed();
+// Wall-clock milliseconds since the go was read: the time of the reports.
+u64 Milliseconds_Of_Go();

@@ -1,8 +1,7 @@
 // Time control: the depth limit and budget of a go, the processor-time
 // clock of the iterations, and the wall-clock cap that keeps the engine
 // inside the time the interface gave it.
-#include <time.h>
-
+#include "platform/platform.h"
 #include "search/search.h"
 
 i64 time_start;
@@ -13,15 +12,12 @@ namespace {
 
 constexpr i64 MICROSECONDS = 1000000;
 
-i64 Microseconds(clockid_t clock) {
-    timespec now;
-    clock_gettime(clock, &now);
-    return (i64)now.tv_sec * MICROSECONDS + now.tv_nsec / 1000;
-}
-
 // The wall-clock cap of the current go.
 bool cap_armed = false;
-i64 cap_deadline;  // monotonic microseconds
+bool depth_one = true;  // the first depth of the go is still running
+i64 go_started;         // monotonic microseconds
+i64 cap_deadline;
+i64 depth_one_deadline;
 
 // Spare time: the cap is looked at every fraction of a millisecond of search,
 // the search still has to unwind and write bestmove, and a busy machine may
@@ -29,12 +25,13 @@ i64 cap_deadline;  // monotonic microseconds
 constexpr i64 CAP_MARGIN = 20000;
 // Caps beyond this many seconds are as good as none; keeps the arithmetic in range.
 constexpr double CAP_LONGEST = 1e7;
-
-i64 Wall_Time() { return Microseconds(CLOCK_MONOTONIC); }
+// Depth 1 takes well under a millisecond in any game position; this much
+// is its own, whatever the clocks say.
+constexpr i64 DEPTH_ONE_LEAST = 10000;
 
 }  // namespace
 
-i64 Process_Time() { return Microseconds(CLOCK_PROCESS_CPUTIME_ID); }
+i64 Process_Time() { return Platform_Process_Microseconds(); }
 
 void Time_Stamp() { time_now = Process_Time(); }
 
@@ -65,7 +62,8 @@ T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, u8 depth, u8 movestogo, 
 }
 
 void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime) {
-    const i64 now = Wall_Time();
+    const i64 now = Platform_Wall_Microseconds();
+    go_started = now;
     const double clock_left = colour_move == WHITE ? wtime : btime;
     double cap = CAP_LONGEST;
     cap_armed = false;
@@ -79,6 +77,19 @@ void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime)
     }
     if (cap < 0) cap = 0;
     cap_deadline = now + (i64)(cap * (double)MICROSECONDS) - CAP_MARGIN;
+    depth_one_deadline = cap_deadline > now + DEPTH_ONE_LEAST ? cap_deadline : now + DEPTH_ONE_LEAST;
+    depth_one = true;
 }
 
-bool Wall_Cap_Passed() { return cap_armed && Wall_Time() >= cap_deadline; }
+bool Wall_Cap_Passed() {
+    return cap_armed && Platform_Wall_Microseconds() >= (depth_one ? depth_one_deadline : cap_deadline);
+}
+
+void Clock_Depth_One_Done() { depth_one = false; }
+
+bool Hard_Limit_Passed() { return !depth_one && time_limit > 0 && Elapsed_Seconds() > time_limit; }
+
+u64 Milliseconds_Of_Go() {
+    const i64 elapsed = Platform_Wall_Microseconds() - go_started;
+    return elapsed > 0 ? (u64)(elapsed / 1000) : 0;
+}

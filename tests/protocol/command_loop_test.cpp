@@ -1,6 +1,9 @@
 // The command loop's replies, byte for byte, and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine_process.h"
 
 namespace {
@@ -9,14 +12,48 @@ const std::string UCI_REPLY =
     "id name Quarn_j3_7_Beta_17_10_2010 XR\n"
     "id author Morvalt\n"
     "option name Hash type spin default 1 min 1 max 1024\n"
-    "uciok \n";
-const std::string READY = "readyok \n\n";
+    "uciok\n";
+const std::string READY = "readyok\n";
 const std::string UNKNOWN = "WARNING ! Unknown command\n";
 
-TEST(CommandLoop, UciAnswersFourLinesAndIsreadyAnEmptyLineAfter) {
+TEST(CommandLoop, UciAnswersFourLinesAndIsreadyOne) {
     T_Run_Result run = Run_Engine("uci\nisready\n");
     EXPECT_EQ(run.output, UCI_REPLY + READY);
     EXPECT_EQ(run.exit_status, 0);
+}
+
+// A strict client takes the last line of what has arrived, trimmed, and
+// waits for it to be the reply: nothing may follow uciok or readyok.
+TEST(CommandLoop, StrictClientSeesEachReplyAsTheLastLine) {
+    Engine_Session engine;
+    for (const auto& [command, reply] : {std::pair{"uci\n", "uciok"}, {"isready\n", "readyok"},
+                                         {"setoption name Hash value 2\nisready\n", "readyok"},
+                                         {"isready\n", "readyok"}}) {
+        engine.Send(command);
+        std::string line;
+        do {
+            ASSERT_TRUE(engine.Read_Line(&line)) << command;
+        } while (line.rfind("id ", 0) == 0 || line.rfind("option ", 0) == 0);
+        EXPECT_EQ(line, reply) << command;
+    }
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Wait(), 1);
+}
+
+// Front ends that end their lines with CR LF get the same answers, byte
+// for byte, as those that end them with LF.
+TEST(CommandLoop, CarriageReturnBeforeTheLineFeedIsDropped) {
+    const std::string session =
+        "uci\nsetoption name Hash value 4\nisready\nucinewgame\nposition startpos moves e2e4 e7e5\n"
+        "go depth 3\nposition fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo depth 2\nisready\nquit\n";
+    std::string crlf;
+    for (char c : session) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    T_Run_Result lf_run = Run_Engine(session), crlf_run = Run_Engine(crlf);
+    EXPECT_EQ(Timed_Figures_Masked(crlf_run.output), Timed_Figures_Masked(lf_run.output));
+    EXPECT_EQ(crlf_run.exit_status, 1);
+    // White moves after e2e4 e7e5: the last listed move was taken.
+    EXPECT_NE(crlf_run.output.find("info currmove g1f3"), std::string::npos) << crlf_run.output;
+    EXPECT_NE(crlf_run.output.find("bestmove d1d8\n"), std::string::npos) << crlf_run.output;
 }
 
 TEST(CommandLoop, RepliesToEachLine) {
@@ -25,7 +62,10 @@ TEST(CommandLoop, RepliesToEachLine) {
         std::string reply;
     } cases[] = {
         {"", UNKNOWN},
-        {"uci\r", UNKNOWN},
+        {"uci\r", UCI_REPLY},
+        {"isready\r", READY},
+        {"isready\r\r", UNKNOWN},  // one carriage return is dropped, no more
+        {"\risready", UNKNOWN},
         {"Uci", UNKNOWN},
         {"isready ", UNKNOWN},
         {"debug", UNKNOWN},
@@ -81,15 +121,27 @@ TEST(CommandLoop, LineOfMoreThan65533CharactersEndsTheProcess) {
     EXPECT_EQ(too_long.exit_status, 0);
 }
 
-TEST(CommandLoop, SetoptionBeforeUciIsFatalWithItsMessageBytes) {
-    T_Run_Result run = Run_Engine("setoption name Hash value 16\nisready\n");
-    EXPECT_EQ(run.output, "\xee\xf1\xe2\xee\xe1\xee\xe6\xe4\xe0\xf2\xfc \xed\xe5\xf7\xe5\xe3\xee \n");
-    EXPECT_EQ(run.exit_status, 1);
-
-    // Without a Hash value it changes nothing, also before uci.
-    T_Run_Result harmless = Run_Engine("setoption name Hash value 0\nisready\n");
-    EXPECT_EQ(harmless.output, READY);
-    EXPECT_EQ(harmless.exit_status, 0);
+// Some interfaces set their options before they send uci: the engine sets
+// itself up silently first, as it does for a go before uci.
+TEST(CommandLoop, SetoptionBeforeUciSetsUpTheEngineSilently) {
+    struct {
+        const char* input;
+        std::string output;
+    } cases[] = {
+        {"setoption name Hash value 16\nisready\n", READY},
+        {"setoption name Hash value 1\nuci\nisready\n", UCI_REPLY + READY},
+        {"setoption name Hash value 0\nisready\n", READY},
+        {"setoption name Ponder value true\nisready\n", READY},
+        {"setoption name Hash value 8\nposition fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo depth 1\n",
+         "bestmove d1d8\n"},
+    };
+    for (const auto& c : cases) {
+        T_Run_Result run = Run_Engine(c.input);
+        std::string output = run.output;
+        if (output.find("bestmove") != std::string::npos) output = output.substr(output.find("bestmove"));
+        EXPECT_EQ(output, c.output) << c.input;
+        EXPECT_EQ(run.exit_status, 0) << c.input;
+    }
 }
 
 TEST(CommandLoop, LargestTableCanBeChosenAndReplaced) {

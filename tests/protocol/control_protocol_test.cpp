@@ -54,10 +54,10 @@ TEST(SearchControl, StopDuringGoInfiniteGivesOneBestmove) {
         Wait_For_First_Depth(&engine, &seen);
         // Running or finished by itself, the search answers isready and keeps bestmove back.
         engine.Send("isready\n");
-        ASSERT_TRUE(engine.Read_Until("readyok ", &seen));
+        ASSERT_TRUE(engine.Read_Until("readyok", &seen));
         usleep(100 * 1000);
         engine.Send("ponderhit\nisready\n");
-        ASSERT_TRUE(engine.Read_Until("readyok ", &seen));
+        ASSERT_TRUE(engine.Read_Until("readyok", &seen));
         EXPECT_EQ(Count(seen, "bestmove"), 0) << seen;
 
         engine.Send("stop\n");
@@ -68,12 +68,12 @@ TEST(SearchControl, StopDuringGoInfiniteGivesOneBestmove) {
         }
         // A stop after the search is over does nothing.
         engine.Send("stop\nisready\n");
-        ASSERT_TRUE(engine.Read_Until("readyok ", &seen));
+        ASSERT_TRUE(engine.Read_Until("readyok", &seen));
         engine.Close_Input();
         engine.Read_Until("never", &seen, 5);
         EXPECT_EQ(engine.Wait(), 0);
         EXPECT_EQ(Count(seen, "bestmove"), 1) << seen;
-        EXPECT_EQ(Count(seen, "readyok \n\n"), 3) << seen;
+        EXPECT_EQ(Count(seen, "readyok\n"), 3) << seen;
         EXPECT_EQ(Count(seen, "ERROR"), 0) << seen;
         EXPECT_EQ(Count(seen, "white test_"), 0) << seen;
     }

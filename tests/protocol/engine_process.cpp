@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -175,4 +176,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     return RUN_ALL_TESTS();
+}
+
+std::string Timed_Figures_Masked(std::string text) {
+    for (const auto& [field, mark] : {std::pair{" nps ", "N"}, {" time ", "T"}})
+        for (size_t at = 0; (at = text.find(field, at)) != std::string::npos;) {
+            at += strlen(field);
+            const size_t end = text.find_first_not_of("0123456789", at);
+            text.replace(at, (end == std::string::npos ? text.size() : end) - at, mark);
+        }
+    return text;
 }

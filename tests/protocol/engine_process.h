@@ -48,5 +48,9 @@ private:
     std::string pending_;
 };
 
+// The engine's output with the figures that depend on the clock masked:
+// every nodes-per-second figure written as N and every time figure as T.
+std::string Timed_Figures_Masked(std::string text);
+
 // Seconds on a monotonic clock, for measuring replies.
 double Wall_Seconds();

@@ -43,7 +43,10 @@ std::vector<std::string> Legal_Moves(const std::string& position_line) {
     static T_Bitboard board;
     Output_To(OUTPUT_MEMORY);
     Output_Clear();
-    Position_Command(&board, position_line.c_str());
+    // The engine's reader drops one carriage return before the line feed.
+    std::string line = position_line;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Position_Command(&board, line.c_str());
     std::vector<std::string> moves = board.colour_move ? Legal_Moves_Of<WHITE>(&board) : Legal_Moves_Of<BLACK>(&board);
     Output_To(OUTPUT_STDOUT);
     return moves;

@@ -14,21 +14,14 @@ namespace {
 const int BENCH_TEST_DEPTH = 5;
 const std::string BENCH_SIGNATURE = "190556";
 
-// What the engine writes after uci for the rest of the input, with every
-// nodes-per-second figure (the one timed number) written as N.
+// What the engine writes after uci for the rest of the input, its timed
+// figures masked.
 std::string Search_Output(const std::string& commands) {
     T_Run_Result run = Run_Engine("uci\n" + commands);
     EXPECT_EQ(run.exit_status, 0) << commands;
     std::string text = run.output;
-    const size_t handshake = text.find("uciok \n");
-    text = handshake == std::string::npos ? text : text.substr(handshake + 7);
-    for (size_t at = 0; (at = text.find(" nps ", at)) != std::string::npos;) {
-        at += 5;
-        size_t end = at;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        text.replace(at, end - at, "N");
-    }
-    return text;
+    const size_t handshake = text.find("uciok\n");
+    return Timed_Figures_Masked(handshake == std::string::npos ? text : text.substr(handshake + 6));
 }
 
 std::vector<std::string> Lines_Beginning(const std::string& text, const std::vector<std::string>& prefixes) {
@@ -51,9 +44,9 @@ TEST(Search, MateInOneIsFoundAndReportedForEitherSide) {
         std::vector<std::string> lines;
     } cases[] = {
         {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
-         {"info  nps N depth 1 seldepth 1 score mate 1 nodes 17 pv a1a8 ", "bestmove a1a8"}},
+         {"info  nps N depth 1 seldepth 1 score mate 1 nodes 17 time T pv a1a8 ", "bestmove a1a8"}},
         {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1",
-         {"info  nps N depth 1 seldepth 1 score mate 1 nodes 17 pv a8a1 ", "bestmove a8a1"}},
+         {"info  nps N depth 1 seldepth 1 score mate 1 nodes 17 time T pv a8a1 ", "bestmove a8a1"}},
     };
     for (const auto& c : cases) {
         // The mate ends the deepening after the depth that found it.
@@ -78,7 +71,7 @@ TEST(Search, RootWithoutLegalMoveAnswersTheNullMove) {
     for (const auto& c : cases) {
         std::string expected;
         for (int depth = 1; depth <= c.iterations; ++depth)
-            expected += "info  nps N depth " + std::to_string(depth) + " seldepth 0 score " + c.score + " nodes 0 pv \n";
+            expected += "info  nps N depth " + std::to_string(depth) + " seldepth 0 score " + c.score + " nodes 0 time T pv \n";
         expected += "bestmove 0000\n";
         EXPECT_EQ(Search_Output("position fen " + std::string(c.fen) + "\ngo depth 6\n"), expected) << c.fen;
     }

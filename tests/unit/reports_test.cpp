@@ -43,15 +43,15 @@ TEST_F(Reports, IterationLine) {
     const std::vector<T_Move> five = {Move("e2", "e4"), Move("e7", "e5"), Move("g1", "f3", MOVE_QUIET, KNIGHT),
                                       Move("b8", "c6", MOVE_QUIET, KNIGHT), Move("d2", "d4")};
     Set_Line(five, 35);
-    Print_Iteration_Info(WHITE, 4, 2.0, 35, 500, 1234);
-    EXPECT_EQ(Written(), "info  nps 250 depth 4 seldepth 5 score cp 35 nodes 1234 pv e2e4 e7e5 g1f3 b8c6 d2d4 \n");
-    Print_Iteration_Info(BLACK, 4, 2.0, 35, 500, 1234);
-    EXPECT_EQ(Written(), "info  nps 250 depth 4 seldepth 5 score cp -35 nodes 1234 pv e2e4 e7e5 g1f3 b8c6 d2d4 \n");
+    Print_Iteration_Info(WHITE, 4, 2.0, 35, 500, 1234, 412);
+    EXPECT_EQ(Written(), "info  nps 250 depth 4 seldepth 5 score cp 35 nodes 1234 time 412 pv e2e4 e7e5 g1f3 b8c6 d2d4 \n");
+    Print_Iteration_Info(BLACK, 4, 2.0, 35, 500, 1234, 412);
+    EXPECT_EQ(Written(), "info  nps 250 depth 4 seldepth 5 score cp -35 nodes 1234 time 412 pv e2e4 e7e5 g1f3 b8c6 d2d4 \n");
 
-    // nps truncated towards zero; the node figure of the whole go in full.
+    // nps truncated towards zero; the node figure of the whole go and its time in full.
     Set_Line({}, 0);
-    Print_Iteration_Info(WHITE, 50, 0.3, 0, 1000, 5000000000ULL);
-    EXPECT_EQ(Written(), "info  nps 3333 depth 50 seldepth 0 score cp 0 nodes 5000000000 pv \n");
+    Print_Iteration_Info(WHITE, 50, 0.3, 0, 1000, 5000000000ULL, 6000000000ULL);
+    EXPECT_EQ(Written(), "info  nps 3333 depth 50 seldepth 0 score cp 0 nodes 5000000000 time 6000000000 pv \n");
 }
 
 TEST_F(Reports, ScoreFigures) {
@@ -76,13 +76,13 @@ TEST_F(Reports, ScoreFigures) {
     for (const auto& c : cases) {
         std::vector<T_Move> moves(c.length, Move("a2", "a3"));
         Set_Line(moves, c.white_view);
-        Print_Iteration_Info(c.colour, 3, 1.0, c.white_view, 0, 0);
+        Print_Iteration_Info(c.colour, 3, 1.0, c.white_view, 0, 0, 0);
         EXPECT_NE(Written().find(std::string(c.score_part) + "nodes"), std::string::npos) << c.white_view;
 
         T_PV record;
         Set_Line(moves, c.white_view, &record);
         last_info_score = -999999999;
-        Print_Root_Info(c.colour, &record, 0, 3, c.white_view);
+        Print_Root_Info(c.colour, &record, 0, 0, 3, c.white_view);
         EXPECT_NE(Written().find(std::string(c.score_part) + "nodes"), std::string::npos) << c.white_view << " per move";
     }
 }
@@ -124,8 +124,8 @@ TEST_F(Reports, MoveTexts) {
         T_PV record;
         Set_Line({c.move}, 20, &record);
         last_info_score = -999999999;
-        Print_Root_Info(WHITE, &record, 9, 2, 20);
-        EXPECT_EQ(Written(), std::string("info  depth 2 seldepth 1 score cp 20 nodes 9 pv ") + c.per_move + " \n");
+        Print_Root_Info(WHITE, &record, 9, 15, 2, 20);
+        EXPECT_EQ(Written(), std::string("info  depth 2 seldepth 1 score cp 20 nodes 9 time 15 pv ") + c.per_move + " \n");
     }
     Print_Bestmove(0);
     EXPECT_EQ(Written(), "bestmove 0000\n");
@@ -134,28 +134,28 @@ TEST_F(Reports, MoveTexts) {
 TEST_F(Reports, PerMoveLineOnlyWhenScoreOrDepthChanges) {
     T_PV record;
     Set_Line({Move("e2", "e4"), Move("e7", "e5")}, 20, &record);
-    const std::string full5 = "info  depth 5 seldepth 2 score cp 20 nodes 7 pv e2e4  e7e5  \n";
-    Print_Root_Info(WHITE, &record, 7, 5, 20);
+    const std::string full5 = "info  depth 5 seldepth 2 score cp 20 nodes 7 time 3 pv e2e4  e7e5  \n";
+    Print_Root_Info(WHITE, &record, 7, 3, 5, 20);
     EXPECT_EQ(Written(), full5);
-    Print_Root_Info(WHITE, &record, 8, 5, 20);
+    Print_Root_Info(WHITE, &record, 8, 4, 5, 20);
     EXPECT_EQ(Written(), "\n");
-    Print_Root_Info(WHITE, &record, 7, 6, 20);
-    EXPECT_EQ(Written(), "\ninfo  depth 6 seldepth 2 score cp 20 nodes 7 pv e2e4  e7e5  \n");
+    Print_Root_Info(WHITE, &record, 9, 5, 6, 20);
+    EXPECT_EQ(Written(), "\ninfo  depth 6 seldepth 2 score cp 20 nodes 9 time 5 pv e2e4  e7e5  \n");
     EXPECT_EQ(last_info_score, 20);
     EXPECT_EQ(last_info_depth, 6);
 
     // A Black root: the score turned, the line matched by absolute value.
     Set_Line({Move("e7", "e5")}, -30, &record);
-    Print_Root_Info(BLACK, &record, 1, 6, 30);
-    EXPECT_EQ(Written(), "info  depth 6 seldepth 1 score cp -30 nodes 1 pv e7e5  \n");
+    Print_Root_Info(BLACK, &record, 10, 6, 6, 30);
+    EXPECT_EQ(Written(), "info  depth 6 seldepth 1 score cp -30 nodes 10 time 6 pv e7e5  \n");
 }
 
 TEST_F(Reports, ErrorLineWhenTheRecordScoreDisagrees) {
     T_PV record;
     Set_Line({Move("e2", "e4")}, 35, &record);
-    Print_Root_Info(WHITE, &record, 9, 3, 40);
+    Print_Root_Info(WHITE, &record, 9, 2, 3, 40);
     EXPECT_EQ(Written(),
-              "info  depth 3 seldepth 1 score cp 40 nodes 9\n"
+              "info  depth 3 seldepth 1 score cp 40 nodes 9 time 2\n"
               "ERROR LINE \n"
               " value = 40\n"
               " p_PV_best_point.score_move = 35\n"

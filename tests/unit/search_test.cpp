@@ -334,4 +334,18 @@ TEST_F(Search_Test, StopDropsTheUnfinishedRootMoveAndAnswersWithACompleteOne) {
     EXPECT_EQ(lines.back(), "bestmove " + First_Pv_Move(last_iteration));
 }
 
+TEST_F(Search_Test, QuitWritesNothingOnceRead) {
+    // The poll reads the quit at its first look; the root move under way
+    // was announced before that, and no other line follows it.
+    const char input[] = "quit\n";
+    Input_From_Memory(input, sizeof(input) - 1);
+    const std::vector<std::string> lines = Lines(Go(KIWIPETE, "go depth 30"));
+    EXPECT_EQ(quit_requested, 1);
+    quit_requested = 0;
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(Begins_With(lines.back(), "info currmove ")) << lines.back();
+    const std::string before = lines[lines.size() - 2];
+    EXPECT_FALSE(Begins_With(before, "info currmove ")) << before;
+}
+
 }  // namespace

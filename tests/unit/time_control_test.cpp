@@ -2,8 +2,10 @@
 // iteration clock in 64 bits, and the wall-clock cap.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 #include "protocol/io.h"
@@ -125,8 +127,27 @@ TEST(WallCap, ArmedByMovetimeAndHalfTheSidesClock) {
     };
     for (const auto& c : cases) {
         Wall_Cap_Start(c.colour, c.wtime, c.btime, c.movetime);
+        EXPECT_FALSE(Wall_Cap_Passed()) << c.go << ": depth 1 is left alone at first";
+        Clock_Depth_One_Done();
         EXPECT_EQ(Wall_Cap_Passed(), c.passed) << c.go;
     }
+}
+
+void Sleep_Milliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST(WallCap, DepthOneIsCutOnlyWellAfterAPassedCap) {
+    Wall_Cap_Start(WHITE, 0.0, NONE, NONE);
+    EXPECT_FALSE(Wall_Cap_Passed());
+    Sleep_Milliseconds(15);
+    EXPECT_TRUE(Wall_Cap_Passed());  // a capture tree that explodes still ends
+
+    // A cap beyond the least time of depth 1 is the deadline of depth 1 too.
+    Wall_Cap_Start(WHITE, NONE, NONE, 10.0);
+    Sleep_Milliseconds(15);
+    EXPECT_FALSE(Wall_Cap_Passed());
+    Wall_Cap_Start(WHITE, NONE, NONE, 0.045);
+    Sleep_Milliseconds(30);
+    EXPECT_TRUE(Wall_Cap_Passed());
 }
 
 // The poll: every 50001st horizon call looks at the input, the iteration's
@@ -137,12 +158,13 @@ protected:
         Output_To(OUTPUT_MEMORY);
         Output_Clear();
         Wall_Cap_Start(WHITE, NONE, NONE, NONE);
+        Clock_Depth_One_Done();
         time_limit = -30;
         Time_Stamp();
         time_start = time_now;
         stop_search = 0;
         quit_requested = 0;
-        poll_counter = 0;
+        Poll_Start(false);
     }
     void TearDown() override {
         Output_To(OUTPUT_STDOUT);
@@ -188,10 +210,12 @@ TEST_F(Poll, ActsOnWholeLinesOnly) {
     } cases[] = {
         {"stop\n", 1, 0, ""},
         {"quit\n", 1, 1, ""},
-        {"isready\n", 0, 0, "readyok \n\n"},
+        {"isready\n", 0, 0, "readyok\n"},
         {"stop \n", 0, 0, ""},
-        {"stop\r\n", 0, 0, ""},
-        {"quit\r\n", 0, 0, ""},
+        {"stop\r\n", 1, 0, ""},  // one carriage return before the line feed is dropped
+        {"quit\r\n", 1, 1, ""},
+        {"isready\r\n", 0, 0, "readyok\n"},
+        {"stop\r\r\n", 0, 0, ""},
         {"isready \n", 0, 0, ""},
         {"ponderhit\n", 0, 0, ""},
         {"go depth 3\n", 0, 0, ""},
@@ -213,12 +237,12 @@ TEST_F(Poll, ActsOnWholeLinesOnly) {
 TEST_F(Poll, ReadsOneLinePerLook) {
     Input("isready\nponderhit\nstop\nisready\n");
     Poll_Now();
-    EXPECT_STREQ(Output_Captured(), "readyok \n\n");
+    EXPECT_STREQ(Output_Captured(), "readyok\n");
     Poll_Now();
     EXPECT_EQ(stop_search, 0);
     Poll_Now();
     EXPECT_EQ(stop_search, 1);
-    EXPECT_STREQ(Output_Captured(), "readyok \n\n");
+    EXPECT_STREQ(Output_Captured(), "readyok\n");
     // The line after stop is left for the command loop.
     char line[LINE_CAPACITY];
     EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 7);
@@ -248,17 +272,61 @@ TEST_F(Poll, HardLimitOnTheIterationsProcessorTime) {
         Poll_Now();
         EXPECT_EQ(stop_search, c.stop) << "limit " << c.limit << ", elapsed " << c.elapsed;
     }
+    // Not during depth 1.
+    SetUp();
+    Input("");
+    Wall_Cap_Start(WHITE, NONE, NONE, NONE);
+    time_limit = 0.3;
+    time_start = Process_Time() - 500000;
+    Poll_Now();
+    EXPECT_EQ(stop_search, 0);
+}
+
+TEST_F(Poll, EndOfInputStopsOnlyASearchWithoutLimit) {
+    struct {
+        bool unlimited;
+        const char* input;
+        u8 stop;
+    } cases[] = {
+        {true, "", 1},
+        {true, "isready\n", 0},  // input still there: the next poll reads it
+        {true, "ponder", 1},       // a last line without its line feed, then the end
+        {false, "", 0},
+        {false, "ponder", 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Input(c.input);
+        Poll_Start(c.unlimited);
+        Poll_Now();
+        EXPECT_EQ(stop_search, c.stop) << c.unlimited << " " << c.input;
+    }
+}
+
+TEST_F(Poll, EveryGoCountsTheCapFromZero) {
+    for (int call = 0; call < 1000; ++call) Check_Cap();
+    Poll_Start(false);
+    Wall_Cap_Start(WHITE, NONE, NONE, 0.0);
+    Clock_Depth_One_Done();
+    for (int call = 1; call < 1024; ++call) Check_Cap();
+    EXPECT_EQ(stop_search, 0);
+    Check_Cap();
+    EXPECT_EQ(stop_search, 1);
 }
 
 TEST_F(Poll, StopsAtTheWallClockCap) {
     Input("");
     Wall_Cap_Start(WHITE, 0.0, NONE, NONE);
     Poll_Now();
+    EXPECT_EQ(stop_search, 0);  // depth 1 runs on
+    Clock_Depth_One_Done();
+    Poll_Now();
     EXPECT_EQ(stop_search, 1);
 
     SetUp();
     Input("");
     Wall_Cap_Start(BLACK, 0.0, 60.0, NONE);
+    Clock_Depth_One_Done();
     Poll_Now();
     EXPECT_EQ(stop_search, 0);
 }
@@ -268,6 +336,7 @@ TEST_F(Poll, BetweenPollsNeitherInputNorCapIsLookedAt) {
         SetUp();
         Input("stop\nisready\n");
         Wall_Cap_Start(WHITE, NONE, NONE, 0.0);  // a cap already passed
+        Clock_Depth_One_Done();
         poll_counter = counter;
         Poll_Input();
         EXPECT_EQ(stop_search, 0) << counter;
@@ -286,6 +355,7 @@ TEST_F(Poll, EveryNodeCountsTowardsALookAtTheCapEvery1024) {
     for (const auto& c : cases) {
         SetUp();
         Wall_Cap_Start(WHITE, NONE, NONE, c.movetime);
+        Clock_Depth_One_Done();
         int stops = 0;
         for (int call = 0; call < 4096; ++call) {
             Check_Cap();
@@ -296,6 +366,8 @@ TEST_F(Poll, EveryNodeCountsTowardsALookAtTheCapEvery1024) {
     }
 }
 
+const std::string LONG_LINE_THEN_STOP = std::string(LINE_CAPACITY + 10, 'x') + "\nisready\nstop\nucinewgame\n";
+
 TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
     struct {
         const char* input;
@@ -303,9 +375,11 @@ TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
         const char* output;
         const char* left;  // the line the command loop reads next, if any
     } cases[] = {
-        {"isready\nponderhit\nstop\nisready\n", 0, "readyok \n\n", "isready"},
+        {"isready\nponderhit\nstop\nisready\n", 0, "readyok\n", "isready"},
         {"go\nquit\nposition startpos\n", 1, "", "position startpos"},
-        {"stop \nisready\n", 0, "readyok \n\n", nullptr},  // ends with the input
+        {"stop \nisready\n", 0, "readyok\n", nullptr},  // ends with the input
+        // A line too long to read is dropped; the wait goes on.
+        {LONG_LINE_THEN_STOP.c_str(), 0, "readyok\n", "ucinewgame"},
         {"", 0, "", nullptr},
     };
     for (const auto& c : cases) {

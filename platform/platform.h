@@ -1,0 +1,30 @@
+// The engine's few calls into the operating system: bytes in and out of the
+// standard streams, whether input is waiting, and the two clocks. This is
+// the ground layer: it knows nothing of chess or of the protocol. Each
+// system has one implementation file (posix.cpp, windows.cpp); the build
+// compiles the one that fits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Puts the standard streams in the state the engine speaks through: binary
+// (the bytes written are the bytes sent) and without buffers of their own.
+void Platform_Init();
+
+// Reads at most room bytes of standard input, waiting for the first one.
+// Returns the count; 0 at end of input and on a read error.
+size_t Platform_Read(char* buffer, size_t room);
+
+// True when Platform_Read would return without waiting: bytes are waiting,
+// or the input has ended. A check that fails counts as nothing waiting.
+bool Platform_Input_Waiting();
+
+// Writes all of data to standard output; gives up quietly once the reader
+// has gone, as nothing else can be done then.
+void Platform_Write(const char* data, size_t length);
+
+// Processor time of the process, in microseconds from a 64-bit count.
+int64_t Platform_Process_Microseconds();
+// A monotonic wall clock, in microseconds from an arbitrary origin.
+int64_t Platform_Wall_Microseconds();
