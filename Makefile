@@ -8,7 +8,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps run test sanitize fuzz clean
+.PHONY: all deps run test sanitize valgrind fuzz clean
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -28,6 +28,16 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENGINE_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The 64-bit unit tests, and the protocol tests (all but the timed games and
+# clock checks) against engine64, under valgrind's memcheck: any memory
+# error fails the run.
+MEMCHECK := valgrind -q --error-exitcode=99
+valgrind: all
+	@scripts/install-deps.sh valgrind
+	$(MEMCHECK) $(BUILD)/unit_tests
+	MEMCHECK_PROGRAM=$(BUILD)/engine64 $(BUILD)/protocol_tests --engine=scripts/memcheck.sh --tools=$(BUILD) \
+		--gtest_filter='-Clock.*:Games.*'
 
 # The command-loop fuzzer for FUZZ_SECONDS (default 60); new inputs go to
 # tests/fuzz/corpus-run, findings to build-fuzz/.

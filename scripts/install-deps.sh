@@ -1,13 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when they are
 # missing. As root it installs them; otherwise it names them and fails.
-# Usage: scripts/install-deps.sh [fuzz]   (fuzz adds what the fuzzer needs)
+# Usage: scripts/install-deps.sh [fuzz|valgrind]   (what the fuzzer or the
+# memcheck run needs besides)
 set -e
 
 packages="cmake make g++ g++-multilib libgtest-dev"
-if [ "$1" = "fuzz" ]; then
-    packages="$packages clang libclang-rt-dev"
-fi
+case "$1" in
+    fuzz) packages="$packages clang libclang-rt-dev" ;;
+    valgrind) packages="$packages valgrind" ;;
+esac
 
 missing=""
 for package in $packages; do

@@ -257,4 +257,115 @@ TEST(Clock, OneSecondPlusTenMillisecondsGame) { Play_Timed_Game(1000, 10, 0, 60)
 
 TEST(Clock, HundredMillisecondsPerMoveGame) { Play_Timed_Game(0, 0, 100, 24); }
 
+// The answer of a go in sessions where every position starts from a cleared
+// table: depth 1 is complete whatever the clock, so the answer is depth 1's.
+TEST(SearchControl, DepthOneCompletesWhateverTheClock) {
+    const char* const kiwipete = "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    {
+        // Earlier searches of the same process change nothing.
+        T_Run_Result run = Run_Engine(std::string("uci\n") + kiwipete + "\ngo depth 2\nucinewgame\n" + kiwipete +
+                                      "\ngo depth 1\n" + kiwipete + "\ngo wtime 0 btime 0\n");
+        ASSERT_EQ(Count(run.output, "bestmove "), 3) << run.output;
+        const size_t second = run.output.find("bestmove ", run.output.find("bestmove ") + 1);
+        const std::string depth_one = run.output.substr(second, run.output.find('\n', second) - second);
+        EXPECT_EQ(run.output.substr(run.output.rfind("bestmove ")), depth_one + "\n");
+    }
+    std::vector<std::string> positions;
+    for (const std::string& line : Data_Lines("bench.epd"))
+        positions.push_back("position fen " + line.substr(0, line.find(';')) + " 0 1");
+    auto answers = [&](const char* go) {
+        std::string input = "uci\n";
+        for (const std::string& position : positions) input += "ucinewgame\n" + position + "\n" + go + "\n";
+        T_Run_Result run = Run_Engine(input, 60);
+        std::vector<std::string> moves;
+        for (size_t at = run.output.find("bestmove "); at != std::string::npos; at = run.output.find("bestmove ", at + 1))
+            moves.push_back(run.output.substr(at, run.output.find('\n', at) - at));
+        return moves;
+    };
+    const std::vector<std::string> depth_one = answers("go depth 1");
+    ASSERT_EQ(depth_one.size(), positions.size());
+    for (const char* go : {"go wtime 30 btime 30", "go wtime 0 btime 0", "go movetime 1"})
+        EXPECT_EQ(answers(go), depth_one) << go;
+}
+
+// A line that has arrived in part waits in the reader: the search goes on
+// and ends in its time, and the line acts once it is whole.
+TEST(SearchControl, HalfALineDoesNotHoldTheSearch) {
+    Engine_Session engine;
+    Start_Session(&engine, START);
+    engine.Send("go movetime 200\nisre");
+    std::string seen;
+    EXPECT_TRUE(engine.Read_Until("bestmove ", &seen, 2)) << seen;
+    engine.Send("ady\ngo infinite\nis");
+    Wait_For_First_Depth(&engine, &seen);
+    engine.Send("ready\n");
+    std::string line;
+    do ASSERT_TRUE(engine.Read_Line(&line)); while (line.rfind("info", 0) == 0 || line.empty());
+    EXPECT_EQ(line, "readyok");
+    engine.Send("isready\nst");
+    ASSERT_TRUE(engine.Read_Until("readyok", &seen));
+    engine.Send("op\n");
+    ASSERT_TRUE(engine.Read_Until("bestmove ", &seen));
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Wait(), 1);
+}
+
+// Nobody is left to send stop: a search without a limit of its own ends
+// with the end of input; one with a limit still runs to it.
+TEST(SearchControl, EndOfInputEndsOnlyASearchWithoutLimit) {
+    struct {
+        const char* position;
+        const char* go;
+        const char* last_depth;  // an iteration line that must be there, if any
+    } cases[] = {
+        {START, "go infinite", nullptr},
+        {START, "go", nullptr},
+        {START, "go infinite movetime 100000 wtime 100000", nullptr},
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "go infinite", nullptr},  // refused
+        {START, "go depth 7", " depth 7 seldepth"},
+        {START, "go movetime 300", " depth 4 seldepth"},
+    };
+    for (const auto& c : cases) {
+        T_Run_Result run = Run_Engine("uci\n" + std::string(c.position) + "\n" + c.go + "\n", 20);
+        EXPECT_EQ(run.exit_status, 0) << c.go;
+        EXPECT_EQ(Count(run.output, "bestmove "), 1) << c.go << "\n" << run.output;
+        if (c.last_depth) EXPECT_GE(Count(run.output, c.last_depth), 1) << c.go;
+    }
+}
+
+TEST(SearchControl, WaitOfGoInfiniteEndsOnlyWithStop) {
+    struct {
+        const char* position;
+        const char* bestmove;
+    } cases[] = {
+        {MATE_IN_ONE, "bestmove d1d8\n"},                              // searched, finished by itself
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "bestmove 0000\n"},  // refused: no kings
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        Engine_Session engine;
+        Start_Session(&engine, c.position);
+        engine.Send("go infinite\n");
+        std::string seen;
+        ASSERT_TRUE(engine.Read_Until("info ", &seen));
+        // A line too long to read is dropped whole; the wait goes on.
+        engine.Send(std::string(70000, 'x') + "\nisready\n");
+        ASSERT_TRUE(engine.Read_Until("readyok", &seen));
+        EXPECT_EQ(Count(seen, "bestmove"), 0) << seen;
+        engine.Send("stop\n");
+        ASSERT_TRUE(engine.Read_Until("bestmove ", &seen));
+        EXPECT_EQ(seen.substr(seen.rfind("bestmove ")), c.bestmove);
+        engine.Send("quit\n");
+        EXPECT_EQ(engine.Wait(), 1);
+    }
+    // Quit during the wait on a refused position: no bestmove.
+    Engine_Session engine;
+    Start_Session(&engine, "position fen 8/8/8/8/8/8/8/8 w - - 0 1");
+    engine.Send("go infinite\nquit\n");
+    std::string seen;
+    engine.Read_Until("never", &seen, 5);
+    EXPECT_EQ(engine.Wait(), 1);
+    EXPECT_EQ(Count(seen, "bestmove"), 0) << seen;
+}
+
 }  // namespace

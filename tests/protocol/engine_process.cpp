@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,14 @@ void Engine_Session::Send(const std::string& text) {
 void Engine_Session::Close_Input() {
     if (to_child_ >= 0) close(to_child_);
     to_child_ = -1;
+}
+
+std::vector<std::string> Data_Lines(const std::string& name) {
+    std::ifstream file(std::string(TEST_DATA_DIR) + "/" + name);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
 }
 
 bool Engine_Session::Read_Line(std::string* line, double timeout_seconds) {

@@ -10,6 +10,9 @@
 const std::string& Engine_Path();                 // --engine=PATH
 std::string Tool_Path(const std::string& name);   // --tools=DIR and --suffix=32 or empty
 
+// The lines of a file of tests/data, without comments (#) and empty lines.
+std::vector<std::string> Data_Lines(const std::string& name);
+
 struct T_Run_Result {
     std::string output;
     int exit_status;  // -1 when the program did not end in time and was killed

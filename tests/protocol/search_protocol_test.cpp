@@ -2,6 +2,7 @@
 // shallowest depths, and the bench signature of both word sizes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,43 @@ TEST(Search, BenchSignatureIsTheRecordedOne) {
     ASSERT_FALSE(text.empty());
     text.pop_back();  // the last line feed
     EXPECT_EQ(text.substr(text.rfind('\n') + 1), BENCH_SIGNATURE) << run.output;
+}
+
+// Interfaces show nodes, time and speed from the info lines: every line
+// with a score carries the go's node count and its wall time in
+// milliseconds, in that order, right before the line of moves, and neither
+// figure goes down within a go.
+TEST(Search, InfoLinesCarryNodesAndTimeThatNeverGoDown) {
+    const char* const kiwipete = "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    struct {
+        const char* position;
+        const char* go;
+    } cases[] = {{"position startpos", "go depth 7"}, {kiwipete, "go movetime 400"},
+                 {"position startpos moves e2e4 c7c5", "go wtime 3000 btime 3000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.go);
+        T_Run_Result run = Run_Engine("uci\n" + std::string(c.position) + "\n" + c.go + "\n", 30);
+        unsigned long long nodes = 0, milliseconds = 0;
+        int lines = 0;
+        size_t start = 0;
+        for (size_t end; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = run.output.substr(start, end - start);
+            if (line.find(" score ") == std::string::npos) continue;
+            ++lines;
+            unsigned long long line_nodes, line_time;
+            int consumed = 0;
+            const size_t at = line.find(" nodes ");
+            ASSERT_NE(at, std::string::npos) << line;
+            ASSERT_EQ(sscanf(line.c_str() + at, " nodes %llu time %llu%n", &line_nodes, &line_time, &consumed), 2) << line;
+            EXPECT_EQ(line.compare(at + consumed, 4, " pv "), 0) << line;
+            EXPECT_GE(line_nodes, nodes) << line;
+            EXPECT_GE(line_time, milliseconds) << line;
+            nodes = line_nodes;
+            milliseconds = line_time;
+        }
+        EXPECT_GE(lines, 4) << run.output;  // per-move and iteration lines of two depths at least
+        EXPECT_GT(nodes, 100ULL);
+    }
 }
 
 }  // namespace
