@@ -1,5 +1,6 @@
 // The system calls on Linux and other POSIX systems.
 #include "platform/platform.h"
+#include "platform/posix.h"
 
 #include <sys/resource.h>
 #include <sys/select.h>
@@ -31,14 +32,13 @@ int64_t Day_Microseconds() {
     return Microseconds_Of(now);
 }
 
-// The clock in microseconds; where the system refuses it, fallback answers.
+}  // namespace
+
 int64_t Clock_Microseconds(clockid_t clock, int64_t (*fallback)()) {
     timespec now;
     if (clock_gettime(clock, &now) != 0) return fallback();
     return (int64_t)now.tv_sec * MICROSECONDS + now.tv_nsec / 1000;
 }
-
-}  // namespace
 
 void Platform_Init() {
     setvbuf(stdout, nullptr, _IONBF, 0);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/platform.h"
+#include "platform/posix.h"
 #include "protocol/io.h"
 #include "protocol/uci.h"
 #include "search/search.h"
@@ -97,6 +99,16 @@ TEST(IterationClock, StampReadsProcessTime) {
     const i64 after = Process_Time();
     EXPECT_LE(before, time_now);
     EXPECT_LE(time_now, after);
+}
+
+// A clock the system refuses gives way to the fallback instead of a reading
+// of whatever the record held.
+TEST(Clocks, RefusedClockFallsBack) {
+    EXPECT_EQ(Clock_Microseconds((clockid_t)-1, [] { return (int64_t)42; }), 42);
+    const int64_t wall = Platform_Wall_Microseconds();
+    const int64_t read = Clock_Microseconds(CLOCK_MONOTONIC, [] { return (int64_t)42; });
+    EXPECT_GE(read, wall);
+    EXPECT_LT(read, wall + 1000000);
 }
 
 TEST(WallCap, ArmedByMovetimeAndHalfTheSidesClock) {
