@@ -2,7 +2,7 @@
 // command loop and the poll during a search, and one writer that hands every
 // finished line to standard output at once. Both can be switched to memory,
 // so that tests, tools and the fuzzer drive the command loop in-process.
-// This is the lowest layer: every subsystem may write through it.
+// Every subsystem may write through it; the bytes themselves go through platform/.
 #pragma once
 
 #include "position/board_record.h"
