@@ -12,11 +12,13 @@ namespace {
 
 bool Begins_With(const char* line, const char* prefix) { return strncmp(line, prefix, strlen(prefix)) == 0; }
 
-// The set-up of uci without its lines: fresh piece keys and a cleared 1 MB
-// table. False when the table could not be obtained.
+// The set-up of uci without its lines: fresh piece keys and a cleared
+// table, of 1 MB when there is none yet. A table that exists keeps its size:
+// some interfaces choose it before they send uci. False when the table
+// could not be obtained.
 bool Set_Up_Engine() {
     Zobrist_Init();
-    if (!Hash_Allocate()) return false;
+    if (!hash_table && !Hash_Allocate()) return false;
     Hash_Clear();
     hash_age = 0;
     return true;

@@ -1,7 +1,11 @@
 // The table's sizing, the Hash option and clearing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "hash/hash.h"
+#include "protocol/io.h"
+#include "protocol/uci.h"
 
 namespace {
 
@@ -49,6 +53,28 @@ TEST(HashMemory, ResizeClampsAndClearEmptiesEveryLock) {
     Hash_Free();
     EXPECT_EQ(hash_table, nullptr);
     Hash_Clear();  // without a table: nothing to do, and no fault
+}
+
+// The table's size after each session: uci sets up a 1 MB table when there
+// is none, and keeps the size of one that exists.
+TEST(HashMemory, UciKeepsTheSizeOfATableThatExists) {
+    struct {
+        std::vector<const char*> lines;
+        u64 entries;
+    } cases[] = {
+        {{"uci"}, 32768},
+        {{"setoption name Hash value 8", "uci"}, 262144},
+        {{"uci", "setoption name Hash value 2", "uci"}, 65536},
+        {{"go depth 0", "uci"}, 32768},
+    };
+    static T_Bitboard board;
+    Output_To(OUTPUT_DISCARD);
+    for (const auto& c : cases) {
+        Hash_Free();
+        for (const char* line : c.lines) EXPECT_EQ(Dispatch_Command(&board, line), -1) << line;
+        EXPECT_EQ(hash_mask + 1, c.entries) << c.lines.front();
+    }
+    Output_To(OUTPUT_STDOUT);
 }
 
 }  // namespace
