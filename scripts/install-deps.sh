@@ -31,21 +31,22 @@ for package in $packages; do
     installed "$package" || missing="$missing $package"
 done
 [ -z "$missing" ] && exit 0
+# wine32 and the i386 kernel headers come from the i386 architecture.
+need_i386=""
+case "$missing" in
+    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || need_i386=yes ;;
+esac
 
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing missing Debian packages:$missing"
     export DEBIAN_FRONTEND=noninteractive
-    case "$missing" in
-        *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386 ;;
-    esac
+    [ "$need_i386" ] && dpkg --add-architecture i386
     apt-get -o DPkg::Lock::Timeout=900 update -qq
     # shellcheck disable=SC2086
     apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing
 else
     echo "Missing Debian packages:$missing"
-    case "$missing" in
-        *:i386*) echo "First add the i386 architecture:  sudo dpkg --add-architecture i386 && sudo apt-get update" ;;
-    esac
+    [ "$need_i386" ] && echo "First add the i386 architecture:  sudo dpkg --add-architecture i386 && sudo apt-get update"
     echo "Install them with:  sudo apt-get install$missing"
     exit 1
 fi

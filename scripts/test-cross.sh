@@ -2,7 +2,7 @@
 # Runs the Windows programs under wine and the ARM programs under qemu-user
 # through the same tests as the Linux ones: the protocol tests, perft of the
 # standard positions and the bench signature beside the Linux programs'.
-# Expects `make all windows arm64` done (`make test-cross` does both).
+# Expects `make all windows arm64` done; `make test-cross` builds them first.
 #
 # The protocol tests start a program with no arguments, so each emulated
 # program gets a small wrapper of the Linux program's name; the wrappers of
@@ -31,6 +31,7 @@ wrap() {
 # relay takes Windows paths; the prefix maps / to Z:.
 wine_run="env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' wine '$windows/pipe_relay.exe'"
 for name in engine64 engine32 perft perft32 bench bench32; do
+    # shellcheck disable=SC1003
     wrap "$windows/wine" "$name" "$wine_run" "$(printf 'Z:%s' "$windows/$name.exe" | tr / '\\')"
 done
 for name in engine-arm64 perft bench; do
@@ -54,22 +55,22 @@ fail() {
     failed=1
 }
 
-# program, tools folder, tools suffix
-for run in "$windows/wine/engine64 $windows/wine -" "$windows/wine/engine32 $windows/wine 32" \
-           "$arm/qemu/engine-arm64 $arm/qemu -"; do
-    set -- $run
-    suffix=$3
-    [ "$suffix" = - ] && suffix=
+# protocol_tests ENGINE TOOLS_FOLDER TOOLS_SUFFIX
+protocol_tests() {
     echo "== protocol tests: $1"
-    "$linux/protocol_tests" --engine="$1" --tools="$2" --suffix="$suffix" --gtest_filter='-Clock.*' </dev/null ||
+    "$linux/protocol_tests" --engine="$1" --tools="$2" --suffix="$3" --gtest_filter='-Clock.*' </dev/null ||
         fail "protocol tests of $1"
-done
+}
+protocol_tests "$windows/wine/engine64" "$windows/wine" ""
+protocol_tests "$windows/wine/engine32" "$windows/wine" 32
+protocol_tests "$arm/qemu/engine-arm64" "$arm/qemu" ""
 
 # Each depth of each position of tests/data/perft.epd, with its published count.
 perft_cases=$(awk -F';' '!/^#/ && NF > 1 {
     for (i = 2; i <= NF; ++i) { split($i, field, " "); print substr(field[1], 2), field[2], $1 } }' tests/data/perft.epd)
+perft_count=$(echo "$perft_cases" | wc -l)
 for perft in "$windows/wine/perft" "$windows/wine/perft32" "$arm/qemu/perft"; do
-    echo "== perft: $perft"
+    echo "== perft, $perft_count counts: $perft"
     echo "$perft_cases" | while read -r depth count fen; do
         got=$("$perft" "$depth" "$fen" </dev/null | tail -n 1)
         [ "$got" = "$count" ] || { echo "FAILED: $perft $depth $fen: $got, not $count"; exit 1; }
