@@ -4,11 +4,13 @@
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
+WINDOWS_BUILD := build-windows
+ARM_BUILD := build-arm64
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps run test sanitize valgrind fuzz clean
+.PHONY: all deps run test sanitize valgrind fuzz cross-deps windows arm64 test-cross clean
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -49,5 +51,26 @@ fuzz:
 	$(FUZZ_BUILD)/fuzz_commands -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
 		-artifact_prefix=$(FUZZ_BUILD)/ tests/fuzz/corpus-run tests/fuzz/corpus
 
+# The Windows programs from the two MinGW-w64 compilers, one build tree each,
+# the programs side by side in build-windows/; the ARM programs in build-arm64/.
+cross-deps:
+	@scripts/install-deps.sh cross
+
+windows: cross-deps
+	@for arch in x86_64 i686; do \
+		cmake -S . -B $(WINDOWS_BUILD)/$$arch -DCMAKE_TOOLCHAIN_FILE=cmake/windows-$$arch.cmake \
+			-DENGINE_PROGRAM_DIR=$(CURDIR)/$(WINDOWS_BUILD) >/dev/null && \
+		cmake --build $(WINDOWS_BUILD)/$$arch -j $(JOBS) || exit 1; \
+	done
+
+arm64: cross-deps
+	@cmake -S . -B $(ARM_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-arm64.cmake >/dev/null
+	@cmake --build $(ARM_BUILD) -j $(JOBS)
+
+# The Linux programs' tests on the Windows programs under wine and the ARM
+# programs under qemu-user.
+test-cross: all windows arm64
+	scripts/test-cross.sh
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM_BUILD)

@@ -24,6 +24,11 @@ bool Platform_Input_Waiting();
 // has gone, as nothing else can be done then.
 void Platform_Write(const char* data, size_t length);
 
+// The file of the running program, as a path that fopen takes, ended by a
+// zero; false when the system does not tell or room is too small. The tools
+// find their data beside it.
+bool Platform_Program_Path(char* buffer, size_t room);
+
 // Processor time of the process, in microseconds from a 64-bit count.
 int64_t Platform_Process_Microseconds();
 // A monotonic wall clock, in microseconds from an arbitrary origin.

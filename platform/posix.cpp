@@ -74,6 +74,14 @@ void Platform_Write(const char* data, size_t length) {
     }
 }
 
+bool Platform_Program_Path(char* buffer, size_t room) {
+    if (room == 0) return false;
+    const ssize_t length = readlink("/proc/self/exe", buffer, room - 1);
+    if (length <= 0 || (size_t)length >= room - 1) return false;  // a full buffer may hold a cut path
+    buffer[length] = 0;
+    return true;
+}
+
 int64_t Platform_Process_Microseconds() { return Clock_Microseconds(CLOCK_PROCESS_CPUTIME_ID, Usage_Microseconds); }
 
 int64_t Platform_Wall_Microseconds() { return Clock_Microseconds(CLOCK_MONOTONIC, Day_Microseconds); }

@@ -47,7 +47,20 @@ inline constexpr u64 KEY_PASSAGE_RANK = 0x934e1de72d36d310ULL;
 // The en-passant part of a key for the target square (x, y).
 constexpr u64 Passage_Key(u8 x, u8 y) { return KEY_PASSAGE_BASE ^ (x ^ KEY_PASSAGE_FILE) ^ (y ^ KEY_PASSAGE_RANK); }
 
-// Fills the piece keys from the system's unseeded rand.
+// The source of the piece keys: the sequence that glibc's rand() gives when
+// never seeded (values below 2^31), made here so that every system and word
+// size gets the same keys, and so the same table slots and node counts.
+struct T_Key_Source {
+    u32 ring[31];  // the last 31 terms of the feedback sequence
+    u8 at;         // the slot of the next term: term number mod 31
+};
+// Starts a source at the beginning of the sequence.
+void Key_Source_Start(T_Key_Source* source);
+// The next value of the sequence.
+u32 Key_Source_Next(T_Key_Source* source);
+
+// Fills the piece keys with the next values of the one source of the
+// process, so that a second set continues the sequence as rand() would.
 void Zobrist_Init();
 // Computes hash_key from scratch.
 void Start_Position_Key(T_Bitboard* board);

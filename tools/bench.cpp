@@ -10,8 +10,6 @@
 //
 // Without a file, tests/data/bench.epd is looked for beside the build
 // directory of the program, then under the working directory.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include <string>
 
 #include "hash/hash.h"
+#include "platform/platform.h"
 #include "protocol/io.h"
 #include "protocol/uci.h"
 
@@ -36,14 +35,13 @@ bool All_Digits(const char* text) {
 
 FILE* Open_Positions(const char* given) {
     if (given) return fopen(given, "r");
-    // The program lives in <repository>/build/.
+    // The program lives in <repository>/build/ (or build-windows/, ...);
+    // Windows paths may use either separator.
     char program[4096];
-    ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
-    if (length > 0) {
-        program[length] = 0;
+    if (Platform_Program_Path(program, sizeof(program))) {
         std::string path(program);
-        path = path.substr(0, path.rfind('/'));
-        path = path.substr(0, path.rfind('/') + 1) + POSITIONS_NAME;
+        path = path.substr(0, path.find_last_of("/\\"));
+        path = path.substr(0, path.find_last_of("/\\") + 1) + POSITIONS_NAME;
         if (FILE* file = fopen(path.c_str(), "r")) return file;
     }
     return fopen(POSITIONS_NAME, "r");

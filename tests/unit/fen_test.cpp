@@ -1,6 +1,7 @@
 // The FEN reader and the position command's set-up (without moves).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -137,6 +138,20 @@ TEST(PositionKey, PieceKeysComeFromAnUnseededSequence) {
     EXPECT_NE(zobrist_piece[WHITE][PAWN][12], first);
     for (int colour = 0; colour < 2; ++colour)
         for (int square = 0; square < 64; ++square) EXPECT_EQ(zobrist_piece[colour][0][square], 0u);
+}
+
+// The key source must give what glibc's rand() gives unseeded (the same as
+// seeded with 1), well past the 3840 values a key set takes, and a second
+// source starts again at the beginning.
+TEST(PositionKey, KeySourceRepeatsGlibcRand) {
+    constexpr int VALUES = 100000;
+    T_Key_Source source, again;
+    Key_Source_Start(&source);
+    srand(1);
+    for (int k = 0; k < VALUES; ++k) ASSERT_EQ(Key_Source_Next(&source), (u32)rand()) << "value " << k;
+    Key_Source_Start(&again);
+    srand(1);
+    EXPECT_EQ(Key_Source_Next(&again), (u32)rand());
 }
 
 TEST(PositionCommand, SetsTheStartPositionWithoutFenAndRecordsItsKey) {

@@ -1,0 +1,5 @@
+# engine64.exe, perft.exe and bench.exe for 64-bit Windows.
+set(MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)
+set(ENGINE_BUILD_32 OFF)
