@@ -329,7 +329,9 @@ TEST(SearchControl, EndOfInputEndsOnlyASearchWithoutLimit) {
         T_Run_Result run = Run_Engine("uci\n" + std::string(c.position) + "\n" + c.go + "\n", 20);
         EXPECT_EQ(run.exit_status, 0) << c.go;
         EXPECT_EQ(Count(run.output, "bestmove "), 1) << c.go << "\n" << run.output;
-        if (c.last_depth) EXPECT_GE(Count(run.output, c.last_depth), 1) << c.go;
+        if (c.last_depth) {
+            EXPECT_GE(Count(run.output, c.last_depth), 1) << c.go;
+        }
     }
 }
 
