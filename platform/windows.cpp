@@ -23,19 +23,24 @@ bool Pipe_Waiting(HANDLE input) {
     return GetLastError() == ERROR_BROKEN_PIPE;
 }
 
-// A console has input when a key with a character was pressed. Other events
-// (key releases, mouse, focus, resizing) would never reach a read, so they
-// are taken out of the queue.
+// A console hands over its input a line at a time, once Enter is pressed,
+// so it has input when a key press of Enter is among its events. Events
+// ahead of the first character (key releases, mouse, focus, resizing) would
+// never reach a read, so they are taken out of the queue first.
 bool Console_Waiting(HANDLE input) {
-    DWORD events = 0;
-    if (!GetNumberOfConsoleInputEvents(input, &events)) return false;
-    for (; events > 0; --events) {
-        INPUT_RECORD record;
-        DWORD got = 0;
-        if (!PeekConsoleInput(input, &record, 1, &got) || got == 0) return false;
-        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown && record.Event.KeyEvent.uChar.AsciiChar != 0)
-            return true;
-        if (!ReadConsoleInput(input, &record, 1, &got)) return false;
+    INPUT_RECORD records[512];
+    DWORD got = 0;
+    for (;;) {
+        if (!PeekConsoleInput(input, records, 1, &got)) return false;
+        if (got == 0) return false;
+        const KEY_EVENT_RECORD& key = records[0].Event.KeyEvent;
+        if (records[0].EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar != 0) break;
+        if (!ReadConsoleInput(input, records, 1, &got)) return false;
+    }
+    if (!PeekConsoleInput(input, records, sizeof(records) / sizeof(records[0]), &got)) return false;
+    for (DWORD i = 0; i < got; ++i) {
+        const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+        if (records[i].EventType == KEY_EVENT && key.bKeyDown && key.uChar.AsciiChar == '\r') return true;
     }
     return false;
 }
