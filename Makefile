@@ -31,15 +31,16 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-# The 64-bit unit tests, and the protocol tests (all but the timed games and
-# clock checks) against engine64, under valgrind's memcheck: any memory
-# error fails the run.
+# The 64-bit unit tests, and the protocol tests against engine64, under
+# valgrind's memcheck: any memory error fails the run. Left out are the
+# tests that hold the engine to wall time, which memcheck slows tenfold and
+# more: the timed games, the clock checks, and depth 1 within its 20 ms.
 MEMCHECK := valgrind -q --error-exitcode=99
 valgrind: all
 	@scripts/install-deps.sh valgrind
 	$(MEMCHECK) $(BUILD)/unit_tests
 	MEMCHECK_PROGRAM=$(BUILD)/engine64 $(BUILD)/protocol_tests --engine=scripts/memcheck.sh --tools=$(BUILD) \
-		--gtest_filter='-Clock.*:Games.*'
+		--gtest_filter='-Clock.*:Games.*:SearchControl.DepthOneCompletesWhateverTheClock'
 
 # The command-loop fuzzer for FUZZ_SECONDS (default 60); new inputs go to
 # tests/fuzz/corpus-run, findings to build-fuzz/.

@@ -25,9 +25,11 @@ i64 depth_one_deadline;
 constexpr i64 CAP_MARGIN = 20000;
 // Caps beyond this many seconds are as good as none; keeps the arithmetic in range.
 constexpr double CAP_LONGEST = 1e7;
-// Depth 1 takes well under a millisecond in any game position; this much
-// is its own, whatever the clocks say.
-constexpr i64 DEPTH_ONE_LEAST = 10000;
+// Depth 1 takes well under a millisecond in any game position, a few on a
+// slow processor; this much is its own, whatever the clocks say. Below it
+// only capture trees that explode are cut, so that even then the answer
+// comes in time.
+constexpr i64 DEPTH_ONE_LEAST = 20000;
 
 }  // namespace
 

@@ -295,7 +295,9 @@ TEST(SearchControl, HalfALineDoesNotHoldTheSearch) {
     Start_Session(&engine, START);
     engine.Send("go movetime 200\nisre");
     std::string seen;
-    EXPECT_TRUE(engine.Read_Until("bestmove ", &seen, 2)) << seen;
+    // The rest of the line comes only after bestmove: a reader that waited for
+    // it would never answer.
+    EXPECT_TRUE(engine.Read_Until("bestmove ", &seen, 10)) << seen;
     engine.Send("ady\ngo infinite\nis");
     Wait_For_First_Depth(&engine, &seen);
     engine.Send("ready\n");

@@ -150,15 +150,15 @@ void Sleep_Milliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milli
 TEST(WallCap, DepthOneIsCutOnlyWellAfterAPassedCap) {
     Wall_Cap_Start(WHITE, 0.0, NONE, NONE);
     EXPECT_FALSE(Wall_Cap_Passed());
-    Sleep_Milliseconds(15);
+    Sleep_Milliseconds(25);
     EXPECT_TRUE(Wall_Cap_Passed());  // a capture tree that explodes still ends
 
     // A cap beyond the least time of depth 1 is the deadline of depth 1 too.
     Wall_Cap_Start(WHITE, NONE, NONE, 10.0);
-    Sleep_Milliseconds(15);
+    Sleep_Milliseconds(25);
     EXPECT_FALSE(Wall_Cap_Passed());
-    Wall_Cap_Start(WHITE, NONE, NONE, 0.045);
-    Sleep_Milliseconds(30);
+    Wall_Cap_Start(WHITE, NONE, NONE, 0.055);
+    Sleep_Milliseconds(40);
     EXPECT_TRUE(Wall_Cap_Passed());
 }
 
