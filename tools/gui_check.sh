@@ -272,7 +272,9 @@ EOF
         click "$main" 221 377
         click "$main" 221 288
         tail -n +"$((mark + 1))" "$conv" >"$dir/serious.log"
-        if wait_for 60 sh -c "tail -n +$((mark + 1)) '$conv' | grep -a -q '^Engine: bestmove'"; then sleep 1
+        # The engine may think a long while on a 5-minute clock, but never past
+        # half of it: 150 s.
+        if wait_for 160 sh -c "tail -n +$((mark + 1)) '$conv' | grep -a -q '^Engine: bestmove'"; then sleep 1
         else problems+="the engine did not answer in the serious game; "; fi
         sleep 1
         shot scid "$tag" 4-serious-game-answer
