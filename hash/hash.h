@@ -41,8 +41,9 @@ bool Hash_Allocate();
 bool Hash_Resize(u16 megabytes);
 void Hash_Clear();
 void Hash_Free();
-// The integer after "Hash value " in a setoption line, 0 when absent.
-i32 Hash_Option_Value(const char* line);
+// The megabytes of the Hash option's value text, taken as 16 bits: 0 (no
+// change) without digits.
+u16 Hash_Option_Value(const char* value);
 // Addressable entries of a table of the given size.
 u64 Hash_Entries_For(u16 megabytes);
 

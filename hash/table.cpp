@@ -66,7 +66,4 @@ void Hash_Free() {
     hash_mask = 0;
 }
 
-i32 Hash_Option_Value(const char* line) {
-    const char* found = strstr(line, "Hash value ");
-    return found ? (i32)Read_Decimal(found + 11) : 0;
-}
+u16 Hash_Option_Value(const char* value) { return (u16)(i32)Read_Decimal(value); }

@@ -81,6 +81,10 @@ void Position_Command(T_Bitboard* board, const char* line);
 // "WARNING ! moves error" and leaves the record unchanged. Returns whether
 // the move was made.
 bool Apply_Move_Text(T_Bitboard* board, const char* squares, char promotion);
+// The move a text such as "e2e4" or "e7e8q" names, read as the moves list
+// reads it, when it is legal in the position; else 0. The record is left
+// as found.
+T_Move Legal_Move_Of_Text(T_Bitboard* board, const char* text);
 
 // ---- Game history ---------------------------------------------------------
 

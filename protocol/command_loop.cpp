@@ -36,18 +36,14 @@ int Dispatch_Command(T_Bitboard* board, const char* line) {
     if (strcmp(line, "uci") == 0) {
         Out_Text("id name Quarn_j3_7_Beta_17_10_2010 XR\n");
         Out_Text("id author Morvalt\n");
-        Out_Text("option name Hash type spin default 1 min 1 max 1024\n");
+        Print_Options();
         if (!Set_Up_Engine()) return STATUS_QUIT;
         Out_Text("uciok\n");
     } else if (Begins_With(line, "setoption ")) {
         // A setoption before uci gets uci's set-up first, as go does: some
         // interfaces set their options before they send uci.
         if (!hash_table && !Set_Up_Engine()) return STATUS_QUIT;
-        u16 megabytes = (u16)Hash_Option_Value(line);
-        if (megabytes != 0) {
-            if (!Hash_Resize(megabytes)) return STATUS_QUIT;
-            Hash_Clear();
-        }
+        if (!Setoption_Command(line)) return STATUS_QUIT;
     } else if (strcmp(line, "isready") == 0) {
         Reply_Isready();
     } else if (Begins_With(line, "position ")) {

@@ -14,8 +14,12 @@ constexpr u8 ABSENT_COUNT = 255;
 constexpr double ABSENT_TIME = -1;
 constexpr u8 HASH_AGE_WRAP = 250;
 
-enum T_Go_Keyword { GO_DEPTH, GO_WTIME, GO_BTIME, GO_WINC, GO_BINC, GO_MOVESTOGO, GO_MOVETIME, GO_INFINITE, GO_KEYWORDS };
-const char* const go_keywords[GO_KEYWORDS] = {"depth", "wtime", "btime", "winc", "binc", "movestogo", "movetime", "infinite"};
+enum T_Go_Keyword {
+    GO_DEPTH, GO_WTIME, GO_BTIME, GO_WINC, GO_BINC, GO_MOVESTOGO, GO_MOVETIME, GO_NODES, GO_MATE,
+    GO_INFINITE, GO_PONDER, GO_SEARCHMOVES, GO_KEYWORDS
+};
+const char* const go_keywords[GO_KEYWORDS] = {"depth", "wtime", "btime", "winc", "binc", "movestogo", "movetime",
+                                              "nodes", "mate", "infinite", "ponder", "searchmoves"};
 
 int Keyword_Of(const char* token) {
     for (int k = 0; k < GO_KEYWORDS; ++k)
@@ -44,18 +48,31 @@ double Seconds(const char* milliseconds) {
 }  // namespace
 
 void Parse_Go_Limits(const char* line, T_Go_Limits* limits) {
-    *limits = {ABSENT_COUNT, ABSENT_COUNT, 0, ABSENT_TIME, ABSENT_TIME, 0, 0, ABSENT_TIME};
+    limits->depth = limits->movestogo = ABSENT_COUNT;
+    limits->infinite = limits->ponder = 0;
+    limits->wtime = limits->btime = limits->movetime = ABSENT_TIME;
+    limits->winc = limits->binc = 0;
+    limits->nodes = 0;
+    limits->searchmoves_count = 0;
     size_t length = strnlen(line, sizeof(go_tokens) - 1);
     memcpy(go_tokens, line, length);
     go_tokens[length] = 0;
 
     char* cursor = go_tokens;
     Next_Token(&cursor);  // the word go itself
-    while (const char* word = Next_Token(&cursor)) {
+    const char* word = Next_Token(&cursor);
+    while (word) {
         const int keyword = Keyword_Of(word);
-        if (keyword == GO_KEYWORDS) continue;
-        if (keyword == GO_INFINITE) {
-            limits->infinite = 1;
+        if (keyword == GO_SEARCHMOVES) {
+            // The moves run to the next keyword or the end of the line.
+            while ((word = Next_Token(&cursor)) && Keyword_Of(word) == GO_KEYWORDS)
+                if (limits->searchmoves_count < MAX_ROOT_MOVES) limits->searchmoves[limits->searchmoves_count++] = word;
+            continue;
+        }
+        if (keyword == GO_INFINITE) limits->infinite = 1;
+        if (keyword == GO_PONDER) limits->ponder = 1;
+        if (keyword == GO_KEYWORDS || keyword == GO_INFINITE || keyword == GO_PONDER) {
+            word = Next_Token(&cursor);
             continue;
         }
         // A keyword that ends the line has no value and counts as absent.
@@ -69,7 +86,14 @@ void Parse_Go_Limits(const char* line, T_Go_Limits* limits) {
         case GO_BINC: limits->binc = Seconds(value); break;
         case GO_MOVESTOGO: limits->movestogo = (u8)Read_Decimal(value); break;
         case GO_MOVETIME: limits->movetime = Seconds(value); break;
+        case GO_NODES: {
+            const i64 nodes = Read_Decimal(value);
+            limits->nodes = nodes > 0 ? (u64)nodes : 0;
+            break;
         }
+        default: break;  // mate: the search ends at the first mate score it finds anyway
+        }
+        word = Next_Token(&cursor);
     }
 }
 
@@ -77,17 +101,32 @@ void Parse_Go(T_Bitboard* board, const char* line) {
     T_Go_Limits limits;
     Parse_Go_Limits(line, &limits);
     hash_age = hash_age > HASH_AGE_WRAP ? 1 : (u8)(hash_age + 1);
+    const bool ponder = limits.ponder && option_ponder;
 
     if (const char* reason = Position_Unsearchable(board)) {
         Out_Text("info string ");
         Out_Text(reason);
         Out_Char('\n');
-        // Analysis of any position ends with stop, this one too.
+        // Analysis of any position ends with stop, this one too, and pondering with ponderhit.
         stop_search = 0;
-        if (limits.infinite) Wait_For_Stop();
+        pondering = ponder;
+        if (limits.infinite || ponder) Wait_For_Stop(limits.infinite);
+        pondering = 0;
         if (!quit_requested) Out_Text("bestmove 0000\n");
         return;
     }
+
+    static T_Search_Limits more;
+    more.nodes = limits.nodes;
+    more.lines = option_multipv;
+    more.ponder = ponder;
+    more.ponder_reply = option_ponder;
+    more.root_move_count = 0;
+    for (u16 i = 0; i < limits.searchmoves_count; ++i)
+        if (const T_Move move = Legal_Move_Of_Text(board, limits.searchmoves[i])) more.root_moves[more.root_move_count++] = move;
+    // Named moves none of which is legal leave every move to the search.
+    if (limits.searchmoves_count > 0 && more.root_move_count == 0)
+        Out_Text("info string searchmoves names no legal move: searching every move\n");
     Iterative_Deepening(board, limits.depth, limits.movestogo, limits.infinite, limits.wtime, limits.btime,
-                        limits.winc, limits.binc, limits.movetime);
+                        limits.winc, limits.binc, limits.movetime, more);
 }

@@ -113,8 +113,11 @@ void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u64 milliseconds,
     Out_Flush();
 }
 
-void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_of_go,
-                          u64 milliseconds) {
+namespace {
+
+// The line after a completed depth; number 0 for the only line.
+void Print_Depth_Line(u8 colour, u8 depth, double seconds, const T_PV* line, i32 score, u16 number,
+                      u64 nodes_iteration, u64 nodes_of_go, u64 milliseconds) {
     // Truncated towards zero; kept inside the 32-bit range, where the cast of
     // a larger value would be undefined.
     const double rate = (double)nodes_iteration / seconds;
@@ -125,23 +128,44 @@ void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 no
     Out_Text(" depth ");
     Out_Int(depth);
     Out_Text(" seldepth ");
-    Out_Int(PV_line.length);
-    Print_Score(colour, score, PV_line.length);
+    Out_Int(line->length);
+    if (number != 0) {
+        Out_Text(" multipv ");
+        Out_Int(number);
+    }
+    Print_Score(colour, score, line->length);
     Out_Text(" nodes ");
     Out_Unsigned(nodes_of_go);
     Out_Text(" time ");
     Out_Unsigned(milliseconds);
     Out_Text(" pv ");
-    for (u8 i = 0; i < PV_line.length; ++i) {
-        Print_Move_Text(PV_line.moves[i]);
+    for (u8 i = 0; i < line->length; ++i) {
+        Print_Move_Text(line->moves[i]);
         Out_Char(' ');
     }
     Out_Char('\n');
 }
 
-void Print_Bestmove(T_Move move) {
+}  // namespace
+
+void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_of_go,
+                          u64 milliseconds) {
+    Print_Depth_Line(colour, depth, seconds, &PV_line, score, 0, nodes_iteration, nodes_of_go, milliseconds);
+}
+
+void Print_Line_Info(u8 colour, u8 depth, double seconds, const T_PV* line, u16 number, u64 nodes_iteration,
+                     u64 nodes_of_go, u64 milliseconds) {
+    Print_Depth_Line(colour, depth, seconds, line, line->score_move, number, nodes_iteration, nodes_of_go,
+                     milliseconds);
+}
+
+void Print_Bestmove(T_Move move, T_Move reply) {
     Out_Text("bestmove ");
     if (move == 0) Out_Text("0000");
     else Print_Move_Text(move);
+    if (reply != 0) {
+        Out_Text(" ponder ");
+        Print_Move_Text(reply);
+    }
     Out_Char('\n');
 }

@@ -16,10 +16,27 @@ int Dispatch_Command(T_Bitboard* board, const char* line);
 // "readyok": the answer to isready, also during a search.
 void Reply_Isready();
 
+// ---- Options ---------------------------------------------------------------
+
+// The values of the options the search reads: analysis lines, and whether
+// bestmove names the expected reply and go ponder thinks on the opponent's time.
+extern u16 option_multipv;
+extern u8 option_ponder;
+// The option lines of the uci reply.
+void Print_Options();
+// Applies a setoption line; an option the engine does not have is ignored.
+// False after a fatal table error.
+bool Setoption_Command(const char* line);
+// Whether line is "setoption name NAME ..." for option_name (in any case);
+// *value is the text after the word "value", or empty.
+bool Setoption_Value(const char* line, const char* option_name, const char** value);
+
 // ---- Go ------------------------------------------------------------------
 
 // The limits of a go line. Absent values: depth and movestogo 255, wtime,
-// btime and movetime -1, winc, binc and infinite 0. Times in seconds.
+// btime and movetime -1, winc, binc, infinite, ponder, nodes and the
+// searchmoves count 0. Times in seconds. The searchmoves texts point into a
+// copy of the line that lasts until the next go line is parsed.
 struct T_Go_Limits {
     u8 depth;
     u8 movestogo;
@@ -29,6 +46,10 @@ struct T_Go_Limits {
     double winc;
     double binc;
     double movetime;
+    u8 ponder;
+    u64 nodes;
+    u16 searchmoves_count;
+    const char* searchmoves[MAX_ROOT_MOVES];
 };
 void Parse_Go_Limits(const char* line, T_Go_Limits* limits);
 // Reads the limits, advances hash_age and runs the search to its bestmove.
@@ -52,10 +73,11 @@ void Poll_Input();
 void Poll_Quiescence();
 // Called by every node: every 1024th looks at the wall-clock cap alone.
 void Check_Cap();
-// After go infinite has ended by itself: waits for stop (or quit, or the end
-// of input) before bestmove may be written; answers isready meanwhile.
-// Returns at once when the search has already been stopped.
-void Wait_For_Stop();
+// After go infinite or go ponder has ended by itself: waits for stop (or
+// quit, or the end of input, or for a ponder search ponderhit) before
+// bestmove may be written; answers isready meanwhile. Returns at once when
+// the search has already been stopped.
+void Wait_For_Stop(bool infinite);
 
 // ---- Search reports --------------------------------------------------------
 
@@ -71,5 +93,10 @@ void Print_Root_Info(u8 colour, const T_PV* record, u64 nodes, u64 milliseconds,
 // and the line of PV_line.
 void Print_Iteration_Info(u8 colour, u8 depth, double seconds, i32 score, u64 nodes_iteration, u64 nodes_total,
                           u64 milliseconds);
-// "bestmove " and the move, or "bestmove 0000" for the null move 0.
-void Print_Bestmove(T_Move move);
+// The same line for one of several analysis lines: the line's own moves and
+// score, and " multipv " with its number after the seldepth.
+void Print_Line_Info(u8 colour, u8 depth, double seconds, const T_PV* line, u16 number, u64 nodes_iteration,
+                     u64 nodes_of_go, u64 milliseconds);
+// "bestmove " and the move, or "bestmove 0000" for the null move 0; with a
+// reply other than 0, " ponder " and the reply.
+void Print_Bestmove(T_Move move, T_Move reply = 0);

@@ -1,6 +1,8 @@
 // The root search: one depth iteration over the root moves by
 // principal-variation search, with a report per move, the record check
-// around the loop and the store of the iteration's best move.
+// around the loop and the store of the iteration's best move. With several
+// analysis lines it is one pass of them, over the moves no line before it
+// has taken.
 #include "search/twins.h"
 
 #include <cstring>
@@ -10,8 +12,14 @@
 
 namespace {
 
+bool Taken(T_Move move, const T_Root_Pass& pass) {
+    for (u16 k = 0; k < pass.index; ++k)
+        if (pass.taken[k] == move) return true;
+    return false;
+}
+
 template <int Side>
-i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth) {
+i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth, const T_Root_Pass& pass) {
     constexpr int Opp = OPPONENT<Side>;
     memset(killer_1, 0, sizeof(killer_1));
     memset(killer_2, 0, sizeof(killer_2));
@@ -25,12 +33,14 @@ i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth) {
     // the driver left: the previous iteration's, or the first legal move.
     T_PV best_line;
     PV_Save(&best_line);
-    i32 best = Side == WHITE ? -SCORE_INFINITE : SCORE_INFINITE;
+    constexpr i32 NONE_YET = Side == WHITE ? -SCORE_INFINITE : SCORE_INFINITE;
+    i32 best = NONE_YET;
     u8 best_index = 0, number = 1;
     bool improved = false, legal = false;
     T_Undo undo;
     for (u8 i = 0; i < list->end_list; ++i) {
         if (quit_requested) break;  // the process is ending: nothing more is written
+        if (pass.index && Taken(list->move[i], pass)) continue;
         Make_Move<Side>(&i, &undo, list->move, board);
         if (King_Check<Side>(board)) {
             Unmake_Move<Side>(&i, &undo, list->move, board);
@@ -51,7 +61,8 @@ i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth) {
         const i32 full_alpha = Side == WHITE ? best : -SCORE_INFINITE;
         const i32 full_beta = Side == WHITE ? SCORE_INFINITE : best;
         i32 r;
-        if (i == 0) {
+        // A later pass may begin past entry 0: its first move gets the full window too.
+        if (i == 0 || (pass.index && best == NONE_YET)) {
             r = Search<Opp>(board, full_alpha, full_beta, child_depth, 1, kind, 1, gives_check, 0);
         } else {
             const i32 zero_alpha = Side == WHITE ? best : best - 1;
@@ -74,7 +85,7 @@ i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth) {
             improved = true;
             if (r != PV_line.score_move) Out_Text(Side == WHITE ? "ERROR white value \n" : "ERROR black value \n");
         }
-        Print_Root_Info(Side, &best_line, nodes_total + nodes_root + nodes_search, Milliseconds_Of_Go(), depth, best);
+        if (pass.move_lines) Print_Root_Info(Side, &best_line, Nodes_Of_Go(), Milliseconds_Of_Go(), depth, best);
         ++number;
     }
 
@@ -86,11 +97,16 @@ i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth) {
     }
     PV_Restore(&best_line);
     if (!improved) return best_line.score_move;
-    if (!stop_search) Hash_Save(best_index, entry_key, list, best, BOUND_ALL, 0, depth);
+    // The table keeps the root's best move: line 1's.
+    if (!stop_search && pass.index == 0) Hash_Save(best_index, entry_key, list, best, BOUND_ALL, 0, depth);
     return best;
 }
 
 }  // namespace
 
-i32 Root_White(T_Bitboard* board, T_Move_List* list, u8 depth) { return Root_Node<WHITE>(board, list, depth); }
-i32 Root_Black(T_Bitboard* board, T_Move_List* list, u8 depth) { return Root_Node<BLACK>(board, list, depth); }
+i32 Root_White(T_Bitboard* board, T_Move_List* list, u8 depth, T_Root_Pass pass) {
+    return Root_Node<WHITE>(board, list, depth, pass);
+}
+i32 Root_Black(T_Bitboard* board, T_Move_List* list, u8 depth, T_Root_Pass pass) {
+    return Root_Node<BLACK>(board, list, depth, pass);
+}

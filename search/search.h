@@ -55,13 +55,45 @@ extern u64 nodes_entered;
 
 // ---- Driver, root, node, null move, quiescence ---------------------------------
 
+inline constexpr u16 MAX_LINES = 256;       // analysis lines of one go
+inline constexpr u16 MAX_ROOT_MOVES = 256;  // the capacity of a move list
+
+// What a go asks of the search beyond its depth and clocks. The defaults ask
+// for nothing: one line, every root move, no node limit, no pondering.
+struct T_Search_Limits {
+    u64 nodes = 0;          // the go's node count that ends the search; 0: none
+    u16 lines = 1;          // analysis lines, best first (1 to MAX_LINES)
+    u8 ponder = 0;          // search until ponderhit or stop before the limits apply
+    u8 ponder_reply = 0;    // bestmove names the expected reply
+    u16 root_move_count = 0;  // searchmoves: the root searches only these; 0: all
+    T_Move root_moves[MAX_ROOT_MOVES] = {};
+};
+
 // Searches the position within the limits of go and writes bestmove.
 // depth and movestogo are 255 when absent; times in seconds, -1 when absent.
 void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
-                         double wtime, double btime, double winc, double binc, double movetime);
+                         double wtime, double btime, double winc, double binc, double movetime,
+                         const T_Search_Limits& limits = {});
 
-i32 Root_White(T_Bitboard* board, T_Move_List* list, u8 depth);
-i32 Root_Black(T_Bitboard* board, T_Move_List* list, u8 depth);
+// Set while a ponder search waits for ponderhit: the clocks and the node
+// limit of its go do not apply yet.
+extern u8 pondering;
+// ponderhit: from now on the limits of the go apply, counted from this
+// moment; the search goes on where it is. Returns whether the go has no
+// limit of its own, so that the end of input must end it.
+bool Ponder_Hit();
+
+// One pass of the root over its moves. With several lines asked for, pass p
+// finds line p + 1 and leaves out the first moves of the lines before it,
+// taken[0 .. p - 1]; only pass 0 stores its best move in the table, and the
+// per-move lines are written only when one line is asked for.
+struct T_Root_Pass {
+    u16 index;
+    u8 move_lines;
+    const T_Move* taken;
+};
+i32 Root_White(T_Bitboard* board, T_Move_List* list, u8 depth, T_Root_Pass pass = {0, 1, nullptr});
+i32 Root_Black(T_Bitboard* board, T_Move_List* list, u8 depth, T_Root_Pass pass = {0, 1, nullptr});
 
 i32 Search_White(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
                  u8 previous_kind, u8 pv_node, u8 in_check, u8 under_null);
@@ -72,6 +104,13 @@ i32 Null_Move_White(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply, u8
                     u8 pv_node, u8 in_check, u8 under_null, u8 child_ply, u64 node_key);
 i32 Null_Move_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply, u8 previous_kind,
                     u8 pv_node, u8 in_check, u8 under_null, u8 child_ply, u64 node_key);
+
+// Several lines at one depth (lines > 1): the passes of the root, the lines
+// sorted best first, line 1 left in PV_line; returns line 1's score.
+i32 Root_Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines);
+// The report of the lines of the last Root_Lines: each complete line with
+// its number, or line 1 as far as it got when the stop came in its pass.
+void Print_Lines(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_of_go, u64 milliseconds);
 
 i32 Quiescence_White(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
 i32 Quiescence_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
@@ -123,3 +162,14 @@ void Clock_Depth_One_Done();
 bool Hard_Limit_Passed();
 // Wall-clock milliseconds since the go was read: the time of the reports.
 u64 Milliseconds_Of_Go();
+// From now on, the limits of a go whose ponderhit has come: the cap as
+// Wall_Cap_Start sets it, counted from this moment; the start of the go
+// and the depth-1 rule stay as they are.
+void Wall_Cap_Rearm(u8 colour_move, double wtime, double btime, double movetime);
+// The node limit of the go: the search stops once its node count, the
+// figure of the reports, reaches nodes (0: no limit). Like the clocks it
+// waits for depth 1 to complete.
+void Node_Limit_Start(u64 nodes);
+bool Node_Limit_Passed();
+// The go's node count so far, the figure of the reports.
+inline u64 Nodes_Of_Go() { return nodes_total + nodes_root + nodes_search; }

@@ -18,6 +18,7 @@ bool depth_one = true;  // the first depth of the go is still running
 i64 go_started;         // monotonic microseconds
 i64 cap_deadline;
 i64 depth_one_deadline;
+u64 node_limit;  // 0: none
 
 // Spare time: the cap is looked at every fraction of a millisecond of search,
 // the search still has to unwind and write bestmove, and a busy machine may
@@ -64,8 +65,13 @@ T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, u8 depth, u8 movestogo, 
 }
 
 void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime) {
+    go_started = Platform_Wall_Microseconds();
+    depth_one = true;
+    Wall_Cap_Rearm(colour_move, wtime, btime, movetime);
+}
+
+void Wall_Cap_Rearm(u8 colour_move, double wtime, double btime, double movetime) {
     const i64 now = Platform_Wall_Microseconds();
-    go_started = now;
     const double clock_left = colour_move == WHITE ? wtime : btime;
     double cap = CAP_LONGEST;
     cap_armed = false;
@@ -80,7 +86,6 @@ void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime)
     if (cap < 0) cap = 0;
     cap_deadline = now + (i64)(cap * (double)MICROSECONDS) - CAP_MARGIN;
     depth_one_deadline = cap_deadline > now + DEPTH_ONE_LEAST ? cap_deadline : now + DEPTH_ONE_LEAST;
-    depth_one = true;
 }
 
 bool Wall_Cap_Passed() {
@@ -90,6 +95,10 @@ bool Wall_Cap_Passed() {
 void Clock_Depth_One_Done() { depth_one = false; }
 
 bool Hard_Limit_Passed() { return !depth_one && time_limit > 0 && Elapsed_Seconds() > time_limit; }
+
+void Node_Limit_Start(u64 nodes) { node_limit = nodes; }
+
+bool Node_Limit_Passed() { return node_limit != 0 && !depth_one && Nodes_Of_Go() >= node_limit; }
 
 u64 Milliseconds_Of_Go() {
     const i64 elapsed = Platform_Wall_Microseconds() - go_started;

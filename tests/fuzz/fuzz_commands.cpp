@@ -28,7 +28,9 @@ std::string Bounded_Line(const std::string& line) {
         u8 depth = limits.depth == DEPTH_ABSENT ? 2 : limits.depth % (DEEPEST + 1);
         return line + " 0 depth " + std::to_string(depth);
     }
-    if (line.compare(0, 10, "setoption ") == 0 && (u16)Hash_Option_Value(line.c_str()) > LARGEST_TABLE_MB)
+    const char* value;
+    if (line.compare(0, 10, "setoption ") == 0 && Setoption_Value(line.c_str(), "Hash", &value) &&
+        Hash_Option_Value(value) > LARGEST_TABLE_MB)
         return "setoption name Hash value " + std::to_string(LARGEST_TABLE_MB);
     return line;
 }

@@ -12,11 +12,14 @@ const std::string UCI_REPLY =
     "id name Quarn_j3_7_Beta_17_10_2010 XR\n"
     "id author Morvalt\n"
     "option name Hash type spin default 1 min 1 max 1024\n"
+    "option name MultiPV type spin default 1 min 1 max 256\n"
+    "option name Ponder type check default false\n"
+    "option name Threads type spin default 1 min 1 max 1\n"
     "uciok\n";
 const std::string READY = "readyok\n";
 const std::string UNKNOWN = "WARNING ! Unknown command\n";
 
-TEST(CommandLoop, UciAnswersFourLinesAndIsreadyOne) {
+TEST(CommandLoop, UciAnswersIdOptionsUciokAndIsreadyOne) {
     T_Run_Result run = Run_Engine("uci\nisready\n");
     EXPECT_EQ(run.output, UCI_REPLY + READY);
     EXPECT_EQ(run.exit_status, 0);

@@ -17,7 +17,7 @@ TEST(HashMemory, SizesToThePowerOfTwoBelowWhatFits) {
     for (const auto& c : cases) EXPECT_EQ(Hash_Entries_For(c.megabytes), c.entries) << c.megabytes;
 }
 
-TEST(HashMemory, OptionValueIsTheNumberAfterHashValue) {
+TEST(HashMemory, OptionValueIsTheNumberAfterHashValueInAnyCase) {
     struct {
         const char* line;
         u16 megabytes;  // as the command loop takes it, in 16 bits
@@ -33,8 +33,17 @@ TEST(HashMemory, OptionValueIsTheNumberAfterHashValue) {
         {"setoption name Hash value 65537", 1},
         {"setoption name Hash value -1", 65535},
         {"setoption name Hash value 99999999999999999999999", 65535},
+        {"setoption name hash value 16", 16},
+        {"setoption  name   HASH   value 12", 12},
+        {"setoption name Hash Size value 16", 0},
+        {"setoption name Threads value 16", 0},
+        {"setoption value 16 name Hash", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ((u16)Hash_Option_Value(c.line), c.megabytes) << c.line;
+    for (const auto& c : cases) {
+        const char* value;
+        const u16 megabytes = Setoption_Value(c.line, "Hash", &value) ? Hash_Option_Value(value) : 0;
+        EXPECT_EQ(megabytes, c.megabytes) << c.line;
+    }
 }
 
 TEST(HashMemory, ResizeClampsAndClearEmptiesEveryLock) {

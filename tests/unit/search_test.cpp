@@ -246,13 +246,19 @@ TEST_F(Search_Test, StoppedNodeReturnsZeroWithoutPolling) {
 TEST(Go_Limits, ReadsEveryKeywordAndItsValue) {
     struct {
         const char* line;
-        T_Go_Limits limits;
+        struct {
+            u8 depth, movestogo, infinite;
+            double wtime, btime, winc, binc, movetime;
+            u8 ponder = 0;
+            u64 nodes = 0;
+            const char* searchmoves = "";  // the texts, one space between
+        } limits;
     } cases[] = {
         {"go wtime 900 btime 800 winc 20 binc 10", {255, 255, 0, 0.9, 0.8, 0.02, 0.01, -1}},
         {"go depth 6", {6, 255, 0, -1, -1, 0, 0, -1}},
         {"go movetime 5000", {255, 255, 0, -1, -1, 0, 0, 5.0}},
         {"go infinite", {255, 255, 1, -1, -1, 0, 0, -1}},
-        {"go ponder wtime 1000 btime 1000", {255, 255, 0, 1.0, 1.0, 0, 0, -1}},
+        {"go ponder wtime 1000 btime 1000", {255, 255, 0, 1.0, 1.0, 0, 0, -1, 1}},
         {"go depth 300", {44, 255, 0, -1, -1, 0, 0, -1}},
         {"go depth 255", {255, 255, 0, -1, -1, 0, 0, -1}},
         {"go depth 5 depth 7", {7, 255, 0, -1, -1, 0, 0, -1}},
@@ -262,7 +268,15 @@ TEST(Go_Limits, ReadsEveryKeywordAndItsValue) {
         {"go depth -1", {255, 255, 0, -1, -1, 0, 0, -1}},
         {"go   depth   4  ", {4, 255, 0, -1, -1, 0, 0, -1}},
         {"go depth\t5", {255, 255, 0, -1, -1, 0, 0, -1}},      // a tab is part of the token
-        {"go searchmoves e2e4 nodes 5 mate 2 depth 3", {3, 255, 0, -1, -1, 0, 0, -1}},
+        {"go searchmoves e2e4 nodes 5 mate 2 depth 3", {3, 255, 0, -1, -1, 0, 0, -1, 0, 5, "e2e4"}},
+        // The moves run to the next keyword, valueless ones too, or to the end.
+        {"go searchmoves a2a3 b2b3 wtime 3000 btime 3000", {255, 255, 0, 3.0, 3.0, 0, 0, -1, 0, 0, "a2a3 b2b3"}},
+        {"go depth 8 searchmoves a2a3 h2h3", {8, 255, 0, -1, -1, 0, 0, -1, 0, 0, "a2a3 h2h3"}},
+        {"go searchmoves e7e8q x ponder infinite", {255, 255, 1, -1, -1, 0, 0, -1, 1, 0, "e7e8q x"}},
+        {"go searchmoves", {255, 255, 0, -1, -1, 0, 0, -1}},
+        {"go nodes 300000 movetime 50", {255, 255, 0, -1, -1, 0, 0, 0.05, 0, 300000}},
+        {"go nodes -5", {255, 255, 0, -1, -1, 0, 0, -1}},
+        {"go mate 3", {255, 255, 0, -1, -1, 0, 0, -1}},
         {"go depth infinite", {0, 255, 0, -1, -1, 0, 0, -1}},  // the value is never a keyword
         {"go infinite depth", {255, 255, 1, -1, -1, 0, 0, -1}},  // a keyword without its value
         {"go wtime", {255, 255, 0, -1, -1, 0, 0, -1}},
@@ -280,6 +294,11 @@ TEST(Go_Limits, ReadsEveryKeywordAndItsValue) {
         EXPECT_DOUBLE_EQ(got.winc, c.limits.winc) << c.line;
         EXPECT_DOUBLE_EQ(got.binc, c.limits.binc) << c.line;
         EXPECT_DOUBLE_EQ(got.movetime, c.limits.movetime) << c.line;
+        EXPECT_EQ(got.ponder, c.limits.ponder) << c.line;
+        EXPECT_EQ(got.nodes, c.limits.nodes) << c.line;
+        std::string moves;
+        for (u16 i = 0; i < got.searchmoves_count; ++i) moves += (i ? " " : "") + std::string(got.searchmoves[i]);
+        EXPECT_EQ(moves, c.limits.searchmoves) << c.line;
     }
 }
 

@@ -386,6 +386,7 @@ TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
         u8 quit;
         const char* output;
         const char* left;  // the line the command loop reads next, if any
+        u8 ponder = 0;     // a ponder search waiting: ponderhit ends the wait too
     } cases[] = {
         {"isready\nponderhit\nstop\nisready\n", 0, "readyok\n", "isready"},
         {"go\nquit\nposition startpos\n", 1, "", "position startpos"},
@@ -393,11 +394,14 @@ TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
         // A line too long to read is dropped; the wait goes on.
         {LONG_LINE_THEN_STOP.c_str(), 0, "readyok\n", "ucinewgame"},
         {"", 0, "", nullptr},
+        {"isready\nponderhit\nisready\n", 0, "readyok\n", "isready", 1},
+        {"isready\nstop\nponderhit\n", 0, "readyok\n", "ponderhit", 1},
     };
     for (const auto& c : cases) {
         SetUp();
         Input(c.input);
-        Wait_For_Stop();
+        pondering = c.ponder;
+        Wait_For_Stop(!c.ponder);
         EXPECT_EQ(quit_requested, c.quit) << c.input;
         EXPECT_EQ(std::string(Output_Captured()), c.output) << c.input;
         char line[LINE_CAPACITY];
@@ -413,7 +417,7 @@ TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
 TEST_F(Poll, WaitForStopReturnsAtOnceWhenAlreadyStopped) {
     Input("isready\n");
     stop_search = 1;
-    Wait_For_Stop();
+    Wait_For_Stop(true);
     EXPECT_STREQ(Output_Captured(), "");
 }
 

@@ -1,0 +1,138 @@
+// The UCI options: one table serves both the option lines of the uci reply
+// and setoption, whose option names are matched without regard to case.
+#include <strings.h>
+
+#include <cstring>
+
+#include "hash/hash.h"
+#include "protocol/io.h"
+#include "protocol/uci.h"
+
+u16 option_multipv = 1;
+u8 option_ponder = 0;
+
+namespace {
+
+enum T_Option_Type : u8 { OPTION_SPIN, OPTION_CHECK };
+
+struct T_Option {
+    const char* name;
+    T_Option_Type type;
+    i32 default_value;  // a check's default: 0 false, 1 true
+    i32 min;
+    i32 max;
+    // Takes the value text of a setoption line; false after a fatal table error.
+    bool (*apply)(const char* value);
+};
+
+bool Apply_Hash(const char* value) {
+    const u16 megabytes = Hash_Option_Value(value);
+    if (megabytes == 0) return true;
+    if (!Hash_Resize(megabytes)) return false;
+    Hash_Clear();
+    return true;
+}
+
+// Values beyond the range give its nearest end.
+bool Apply_Multipv(const char* value) {
+    const i64 lines = Read_Decimal(value);
+    option_multipv = (u16)(lines < 1 ? 1 : lines > MAX_LINES ? MAX_LINES : lines);
+    return true;
+}
+
+// "true" or "false" in any case; anything else leaves the option as it is.
+bool Apply_Ponder(const char* value) {
+    while (*value == ' ') ++value;
+    if (strcasecmp(value, "true") == 0) option_ponder = 1;
+    else if (strcasecmp(value, "false") == 0) option_ponder = 0;
+    return true;
+}
+
+// There is one search thread; the option is there for the interfaces that set it.
+bool Apply_Threads(const char*) { return true; }
+
+const T_Option options[] = {
+    {"Hash", OPTION_SPIN, HASH_DEFAULT_MB, 1, HASH_MAX_MB, Apply_Hash},
+    {"MultiPV", OPTION_SPIN, 1, 1, MAX_LINES, Apply_Multipv},
+    {"Ponder", OPTION_CHECK, 0, 0, 1, Apply_Ponder},
+    {"Threads", OPTION_SPIN, 1, 1, 1, Apply_Threads},
+};
+
+bool Is_Space(char c) { return c == ' '; }
+
+// The next word of text: its start, and its length in *length (0 at the end).
+const char* Next_Word(const char* text, size_t* length) {
+    while (Is_Space(*text)) ++text;
+    size_t n = 0;
+    while (text[n] != 0 && !Is_Space(text[n])) ++n;
+    *length = n;
+    return text;
+}
+
+bool Word_Is(const char* word, size_t length, const char* expected) {
+    return length == strlen(expected) && strncmp(word, expected, length) == 0;
+}
+
+// Whether the words of name, between "name" and "value", spell option_name
+// in any case, one space between words however many were sent.
+bool Name_Matches(const char* name, const char* end, const char* option_name) {
+    for (;;) {
+        size_t length;
+        const char* word = Next_Word(name, &length);
+        if (word >= end || length == 0) return *option_name == 0;
+        if (strncasecmp(word, option_name, length) != 0) return false;
+        option_name += length;
+        name = word + length;
+        if (*option_name == ' ') ++option_name;
+        else if (*option_name != 0) return false;
+    }
+}
+
+}  // namespace
+
+bool Setoption_Value(const char* line, const char* option_name, const char** value) {
+    size_t length;
+    const char* word = Next_Word(line, &length);
+    if (!Word_Is(word, length, "setoption")) return false;
+    word = Next_Word(word + length, &length);
+    if (!Word_Is(word, length, "name")) return false;
+    const char* name = word + length;
+    // The name runs to the word "value", or to the end for an option without one.
+    const char* end = name;
+    *value = "";
+    for (word = Next_Word(name, &length); length != 0; word = Next_Word(word + length, &length)) {
+        end = word;
+        if (Word_Is(word, length, "value")) {
+            *value = word + length;
+            break;
+        }
+        end = word + length;
+    }
+    return Name_Matches(name, end, option_name);
+}
+
+void Print_Options() {
+    for (const T_Option& option : options) {
+        Out_Text("option name ");
+        Out_Text(option.name);
+        if (option.type == OPTION_CHECK) {
+            Out_Text(" type check default ");
+            Out_Text(option.default_value ? "true" : "false");
+        } else {
+            Out_Text(" type spin default ");
+            Out_Int(option.default_value);
+            Out_Text(" min ");
+            Out_Int(option.min);
+            Out_Text(" max ");
+            Out_Int(option.max);
+        }
+        Out_Char('\n');
+    }
+}
+
+bool Setoption_Command(const char* line) {
+    const char* value;
+    for (const T_Option& option : options)
+        if (Setoption_Value(line, option.name, &value)) return option.apply(value);
+    return true;  // an option the engine does not have
+}
