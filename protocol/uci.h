@@ -100,3 +100,24 @@ void Print_Line_Info(u8 colour, u8 depth, double seconds, const T_PV* line, u16 
 // "bestmove " and the move, or "bestmove 0000" for the null move 0; with a
 // reply other than 0, " ponder " and the reply.
 void Print_Bestmove(T_Move move, T_Move reply = 0);
+
+// ---- Bench -----------------------------------------------------------------
+
+// The built-in bench positions: lines of FEN fields, a note after ';', and
+// comment lines beginning with '#'.
+extern const char bench_positions[];
+struct T_Bench_Totals {
+    u64 nodes;  // the signature
+    u64 entered;
+    double seconds;
+    int positions;
+    bool ok;    // false when the table could not be obtained
+};
+// Searches every position of the text to depth from a cleared table and
+// writes one line of figures per position.
+T_Bench_Totals Run_Bench(const char* positions, int depth);
+// The depth, positions, time and both speeds.
+void Print_Bench_Speed(int depth, const T_Bench_Totals& totals);
+// The engine started as "ENGINE bench [DEPTH]": the built-in positions at
+// depth 11 or DEPTH, then "N nodes M nps" as the last line; the exit status.
+int Bench_Command(int argc, const char* const* argv);
