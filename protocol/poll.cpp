@@ -17,9 +17,9 @@ namespace {
 
 // Horizon calls that go by without a look; the next one polls.
 constexpr u16 POLL_INTERVAL = 50000;
-// The wall-clock cap alone is looked at every this many nodes, interior and
-// quiescence nodes alike: a poll interval can be longer than a short
-// movetime, and a search cut by the table makes few horizon calls at all.
+// The wall-clock cap and the node limit are looked at every this many nodes,
+// interior and quiescence nodes alike: a poll interval can be longer than a
+// short movetime, and a search cut by the table makes few horizon calls at all.
 constexpr u32 CAP_CHECK_INTERVAL = 1024;
 
 // A search without a limit of its own ends with the end of input: nobody is
@@ -86,7 +86,7 @@ void Poll_Quiescence() {
 }
 
 void Check_Cap() {
-    if (++cap_counter % CAP_CHECK_INTERVAL == 0 && Wall_Cap_Passed()) stop_search = 1;
+    if (++cap_counter % CAP_CHECK_INTERVAL == 0 && (Wall_Cap_Passed() || Node_Limit_Passed())) stop_search = 1;
 }
 
 void Wait_For_Stop(bool infinite) {

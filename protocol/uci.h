@@ -71,7 +71,7 @@ void Poll_Input();
 // The same looks, counted over quiescence nodes: a capture tree of a
 // position crowded with pieces can run for long without a horizon call.
 void Poll_Quiescence();
-// Called by every node: every 1024th looks at the wall-clock cap alone.
+// Called by every node: every 1024th looks at the wall-clock cap and the node limit.
 void Check_Cap();
 // After go infinite or go ponder has ended by itself: waits for stop (or
 // quit, or the end of input, or for a ponder search ponderhit) before

@@ -164,9 +164,10 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
     bool mate = false;
     for (u8 d = 1; d <= plan.depth_limit; ++d) {
         if (mate || d > MAX_DEPTH || stop_search) break;
-        if (d > 1 && (Wall_Cap_Passed() || Node_Limit_Passed())) break;
+        if (d > 1 && Wall_Cap_Passed()) break;
         nodes_previous = nodes_root + nodes_search;
         nodes_root = nodes_search = 0;
+        if (d > 1 && Node_Limit_Passed()) break;
         time_start = Process_Time();
 
         const i32 score = limits.lines > 1 ? Root_Lines(board, &list, d, lines)

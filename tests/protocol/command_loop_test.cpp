@@ -85,6 +85,16 @@ TEST(CommandLoop, RepliesToEachLine) {
         {"setoption name Hash value", ""},
         {"setoption name Clear Hash", ""},
         {"setoption name Hash value 65536", ""},
+        // Options set by frameworks and interfaces: accepted, or silently ignored when unknown.
+        {"setoption name Threads value 1", ""},
+        {"setoption name threads value 8", ""},
+        {"setoption name MultiPV value 300", ""},
+        {"setoption name Ponder value maybe", ""},
+        {"setoption name UCI_AnalyseMode value true", ""},
+        {"setoption name UCI_Chess960 value false", ""},
+        {"setoption name Skill Level value 3", ""},
+        {"setoption name OwnBook value true", ""},
+        {"setoption name", ""},
     };
     for (const auto& c : cases) {
         // After uci, so that setoption has a table to re-size.

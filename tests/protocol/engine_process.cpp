@@ -61,6 +61,17 @@ int Remaining_Ms(double deadline) {
     return left <= 0 ? 0 : (int)(left * 1000) + 1;
 }
 
+// The status that scripts/memcheck.sh gives a program in which memcheck
+// found an error; no program of ours ends with it.
+constexpr int MEMORY_ERROR_STATUS = 99;
+// Time for an engine whose input has closed to finish: a search without a
+// limit ends at once, and memcheck slows the rest down many times.
+constexpr double SESSION_END_SECONDS = 30;
+
+void Expect_No_Memory_Error(int status, const std::string& program) {
+    if (status == MEMORY_ERROR_STATUS) ADD_FAILURE() << program << " reported a memory error (status 99)";
+}
+
 }  // namespace
 
 double Wall_Seconds() {
@@ -101,6 +112,7 @@ T_Run_Result Run_Program(const std::vector<std::string>& argv, const std::string
     if (to_child >= 0) close(to_child);
     close(from_child);
     result.exit_status = Reap(pid, deadline);
+    Expect_No_Memory_Error(result.exit_status, argv[0]);
     return result;
 }
 
@@ -109,10 +121,14 @@ Engine_Session::Engine_Session(const std::string& program) {
     pid_ = Spawn({program}, &to_child_, &from_child_);
 }
 
+// A session the test did not wait for ends with its input: the engine must
+// end by itself with status 0, or 1 after a quit the test sent.
 Engine_Session::~Engine_Session() {
     if (to_child_ >= 0) close(to_child_);
     if (from_child_ >= 0) close(from_child_);
-    if (pid_ > 0) Reap(pid_, Wall_Seconds() + 5);
+    if (pid_ <= 0) return;
+    const int status = Reap(pid_, Wall_Seconds() + SESSION_END_SECONDS);
+    if (status != 0 && status != 1) ADD_FAILURE() << "the engine ended its session with status " << status;
 }
 
 void Engine_Session::Send(const std::string& text) {
@@ -169,6 +185,7 @@ bool Engine_Session::Read_Until(const std::string& prefix, std::string* seen, do
 int Engine_Session::Wait(double timeout_seconds) {
     int status = Reap(pid_, Wall_Seconds() + timeout_seconds);
     pid_ = -1;
+    Expect_No_Memory_Error(status, Engine_Path());
     return status;
 }
 
@@ -195,4 +212,28 @@ std::string Timed_Figures_Masked(std::string text) {
             text.replace(at, (end == std::string::npos ? text.size() : end) - at, mark);
         }
     return text;
+}
+
+// What the engine writes after uci for the rest of the input, its timed
+// figures masked.
+std::string Search_Output(const std::string& commands) {
+    T_Run_Result run = Run_Engine("uci\n" + commands);
+    EXPECT_EQ(run.exit_status, 0) << commands;
+    std::string text = run.output;
+    const size_t handshake = text.find("uciok\n");
+    return Timed_Figures_Masked(handshake == std::string::npos ? text : text.substr(handshake + 6));
+}
+
+std::vector<std::string> Lines_Beginning(const std::string& text, const std::vector<std::string>& prefixes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        for (const std::string& prefix : prefixes)
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                lines.push_back(line);
+                break;
+            }
+    }
+    return lines;
 }

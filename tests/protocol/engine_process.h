@@ -55,5 +55,11 @@ private:
 // every nodes-per-second figure written as N and every time figure as T.
 std::string Timed_Figures_Masked(std::string text);
 
+// What the engine writes after uci for the rest of the input, its timed
+// figures masked; its exit status must be 0.
+std::string Search_Output(const std::string& commands);
+// The lines of text that begin with one of the prefixes, without line feeds.
+std::vector<std::string> Lines_Beginning(const std::string& text, const std::vector<std::string>& prefixes);
+
 // Seconds on a monotonic clock, for measuring replies.
 double Wall_Seconds();

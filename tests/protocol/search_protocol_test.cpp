@@ -15,30 +15,6 @@ namespace {
 const int BENCH_TEST_DEPTH = 5;
 const std::string BENCH_SIGNATURE = "190556";
 
-// What the engine writes after uci for the rest of the input, its timed
-// figures masked.
-std::string Search_Output(const std::string& commands) {
-    T_Run_Result run = Run_Engine("uci\n" + commands);
-    EXPECT_EQ(run.exit_status, 0) << commands;
-    std::string text = run.output;
-    const size_t handshake = text.find("uciok\n");
-    return Timed_Figures_Masked(handshake == std::string::npos ? text : text.substr(handshake + 6));
-}
-
-std::vector<std::string> Lines_Beginning(const std::string& text, const std::vector<std::string>& prefixes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::string line = text.substr(start, end - start);
-        for (const std::string& prefix : prefixes)
-            if (line.compare(0, prefix.size(), prefix) == 0) {
-                lines.push_back(line);
-                break;
-            }
-    }
-    return lines;
-}
-
 TEST(Search, MateInOneIsFoundAndReportedForEitherSide) {
     struct {
         const char* fen;
