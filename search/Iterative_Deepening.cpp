@@ -125,6 +125,7 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
     const u8 colour = board->colour_move;
     go_clock = {colour, depth, movestogo, infinite, wtime, btime, winc, binc, movetime, limits.nodes};
     pondering = limits.ponder;
+    nodes_root = nodes_search = nodes_total = nodes_entered = 0;
     Wall_Cap_Start(colour, -1, -1, -1);
     // Until ponderhit a ponder search keeps only its depth: it runs as go infinite would.
     bool unlimited;
@@ -160,7 +161,6 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
     // Several lines, as many as there are moves for them.
     const u16 lines = limits.lines < legal_count ? limits.lines : legal_count > 0 ? legal_count : 1;
 
-    nodes_root = nodes_search = nodes_total = nodes_entered = 0;
     bool mate = false;
     for (u8 d = 1; d <= plan.depth_limit; ++d) {
         if (mate || d > MAX_DEPTH || stop_search) break;

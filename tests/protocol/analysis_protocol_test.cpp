@@ -50,6 +50,13 @@ bool Contains(const std::vector<std::string>& set, const std::string& item) {
     return std::find(set.begin(), set.end(), item) != set.end();
 }
 
+// go infinite on the position, then after delay_ms the lines of text in one write.
+void Analyse_Then(Engine_Session* engine, const std::string& position, int delay_ms, const std::string& text) {
+    engine->Send("uci\n" + position + "\ngo infinite\n");
+    usleep(delay_ms * 1000);
+    engine->Send(text);
+}
+
 TEST(StopOrder, LinesAfterStopReachTheCommandLoopInOrder) {
     const std::string positions[] = {CAPTURE_FREE, QUEEN_KING, START, IN_CHECK};
     const int delays_ms[] = {0, 15, 100, 300};
@@ -60,9 +67,7 @@ TEST(StopOrder, LinesAfterStopReachTheCommandLoopInOrder) {
             {
                 // An analysis window moving a piece: the new position and go come with the stop.
                 Engine_Session engine;
-                engine.Send("uci\n" + position + "\ngo infinite\n");
-                usleep(delay * 1000);
-                engine.Send("stop\nposition startpos\ngo depth 1\n");
+                Analyse_Then(&engine, position, delay, "stop\nposition startpos\ngo depth 1\n");
                 std::string seen;
                 ASSERT_TRUE(engine.Read_Until("bestmove ", &seen));
                 ASSERT_TRUE(engine.Read_Until("bestmove ", &seen));
@@ -75,18 +80,14 @@ TEST(StopOrder, LinesAfterStopReachTheCommandLoopInOrder) {
             }
             {
                 Engine_Session engine;
-                engine.Send("uci\n" + position + "\ngo infinite\n");
-                usleep(delay * 1000);
-                engine.Send("stop\nisready\n");
+                Analyse_Then(&engine, position, delay, "stop\nisready\n");
                 std::string seen;
                 ASSERT_TRUE(engine.Read_Until("readyok", &seen));
                 EXPECT_NE(seen.find("bestmove "), std::string::npos) << seen;
             }
             {
                 Engine_Session engine;
-                engine.Send("uci\n" + position + "\ngo infinite\n");
-                usleep(delay * 1000);
-                engine.Send("quit\nisready\n");
+                Analyse_Then(&engine, position, delay, "quit\nisready\n");
                 std::string seen;
                 engine.Read_Until("readyok", &seen, 10);
                 EXPECT_EQ(engine.Wait(), 1);
@@ -184,22 +185,26 @@ TEST(SearchMoves, TheRootSearchesOnlyTheLegalMovesNamed) {
 }
 
 // The count the reports give passes the limit by at most 2048 plus depth 1,
-// and a fresh engine repeats the search exactly.
+// and a fresh engine repeats the search exactly; so does the next go.
 TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
     const unsigned long long limits[] = {1, 600, 20000, 300000};
     for (const std::string& position : {START, KIWIPETE})
         for (unsigned long long limit : limits) {
             SCOPED_TRACE(position + ", go nodes " + std::to_string(limit));
-            const std::string commands = position + "\ngo nodes " + std::to_string(limit) + "\n";
-            const std::string output = Search_Output(commands);
-            EXPECT_EQ(Search_Output(commands), output);
-            const std::vector<std::string> depths = Lines_Beginning(output, {"info  nps"});
-            ASSERT_FALSE(depths.empty()) << output;
-            const unsigned long long depth_one = std::stoull(After(depths.front(), "nodes"));
-            const unsigned long long last = std::stoull(After(depths.back(), "nodes"));
-            EXPECT_GE(last, limit) << output;
-            EXPECT_LE(last, limit + 2048 + depth_one) << output;
-            EXPECT_EQ(Lines_Beginning(output, {"bestmove"}).size(), 1u) << output;
+            const std::string go = position + "\ngo nodes " + std::to_string(limit) + "\n";
+            const std::string output = Search_Output(go + "ucinewgame\n" + go);
+            EXPECT_EQ(Search_Output(go + "ucinewgame\n" + go), output);
+            const size_t first_end = output.find("bestmove");
+            ASSERT_NE(first_end, std::string::npos) << output;
+            for (const std::string& search : {output.substr(0, first_end), After_Line(output, "bestmove")}) {
+                const std::vector<std::string> depths = Lines_Beginning(search, {"info  nps"});
+                ASSERT_FALSE(depths.empty()) << output;
+                const unsigned long long depth_one = std::stoull(After(depths.front(), "nodes"));
+                const unsigned long long last = std::stoull(After(depths.back(), "nodes"));
+                EXPECT_GE(last, limit) << search;
+                EXPECT_LE(last, limit + 2048 + depth_one) << search;
+            }
+            EXPECT_EQ(Lines_Beginning(output, {"bestmove"}).size(), 2u) << output;
         }
 }
 
