@@ -184,6 +184,20 @@ TEST(SearchMoves, TheRootSearchesOnlyTheLegalMovesNamed) {
     }
 }
 
+// The output of one session with a go per entry of gos, each sent once the
+// one before has answered; its timed figures masked.
+std::string Session_Of_Gos(const std::vector<std::string>& gos) {
+    Engine_Session engine;
+    engine.Send("uci\n");
+    std::string seen;
+    EXPECT_TRUE(engine.Read_Until("uciok"));
+    for (const std::string& go : gos) {
+        engine.Send(go);
+        EXPECT_TRUE(engine.Read_Until("bestmove", &seen, 60));
+    }
+    return Timed_Figures_Masked(seen);
+}
+
 // The count the reports give passes the limit by at most 2048 plus depth 1,
 // and a fresh engine repeats the search exactly; so does the next go.
 TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
@@ -192,8 +206,8 @@ TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
         for (unsigned long long limit : limits) {
             SCOPED_TRACE(position + ", go nodes " + std::to_string(limit));
             const std::string go = position + "\ngo nodes " + std::to_string(limit) + "\n";
-            const std::string output = Search_Output(go + "ucinewgame\n" + go);
-            EXPECT_EQ(Search_Output(go + "ucinewgame\n" + go), output);
+            const std::string output = Session_Of_Gos({go, "ucinewgame\n" + go});
+            EXPECT_EQ(Session_Of_Gos({go, "ucinewgame\n" + go}), output);
             const size_t first_end = output.find("bestmove");
             ASSERT_NE(first_end, std::string::npos) << output;
             for (const std::string& search : {output.substr(0, first_end), After_Line(output, "bestmove")}) {
