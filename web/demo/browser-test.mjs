@@ -4,27 +4,16 @@
 // on the board, and an analysis is started and stopped. Screenshots of each
 // step go to the output folder.
 // Usage: node browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER
-// The browser: $CHROMIUM, or chromium on the PATH.
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Chess } from 'chess.js';
 import puppeteer from 'puppeteer-core';
+import { Browser_Arguments, Browser_Path } from './browser.mjs';
 import { Serve } from './serve.mjs';
 
 const [engineFolder, output] = process.argv.slice(2);
 mkdirSync(output, { recursive: true });
-
-function Browser_Path() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {}
-  }
-  throw new Error('no chromium on the PATH; set CHROMIUM');
-}
 
 function Check(condition, what) {
   if (!condition) throw new Error(what);
@@ -95,9 +84,7 @@ const profile = mkdtempSync(join(tmpdir(), 'quarn-chromium-'));
 const browser = await puppeteer.launch({
   executablePath: Browser_Path(),
   headless: true,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+  args: Browser_Arguments(profile),
 });
 let failed = false;
 try {
