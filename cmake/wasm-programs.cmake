@@ -24,7 +24,10 @@ foreach(file ring.mjs stdin-reader.mjs)
   configure_file(${web_source}/${file} ${ENGINE_PROGRAM_DIR}/${file} COPYONLY)
 endforeach()
 
-set(web_flags -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_ES6=1 -sFILESYSTEM=0)
+# The worker calls main itself, so that it learns when main returns, also
+# after the Asyncify build has waited in it.
+set(web_flags -sENVIRONMENT=worker -sMODULARIZE=1 -sEXPORT_ES6=1 -sFILESYSTEM=0 -sINVOKE_RUN=0
+  -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall)
 add_executable(quarn-web protocol/main.cpp)
 add_executable(quarn-web-async protocol/main.cpp)
 # The unwound stack of a search at its deepest ply fits with room to spare.

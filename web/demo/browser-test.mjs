@@ -1,8 +1,8 @@
 // The demo page in Debian's chromium, driven by puppeteer-core, once served
 // with the cross-origin isolation headers and once without: the engine
 // starts, 1.e4 is played on the board, the engine's reply must be legal and
-// on the board, and an analysis is started and stopped. Screenshots of each
-// step go to the output folder.
+// on the board, an analysis is started and stopped, and an engine of the
+// page's own ends on quit. Screenshots of each step go to the output folder.
 // Usage: node browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -72,6 +72,13 @@ async function Run(browser, isolated) {
     const stop = await page.$eval('#analysis', (e) => Number(e.dataset.stopMilliseconds));
     Check((await page.$eval('#analyse', (e) => e.textContent)) === 'Analyse', `${name}: the analysis did not end`);
     await page.screenshot({ path: join(output, `${name}-4-stopped.png`) });
+    // The package's interface in the page: quit ends the engine with status 1.
+    const status = await page.evaluate(async () => {
+      const engine = await (await import('/engine/quarn.mjs')).startEngine();
+      engine.send('uci');
+      return engine.quit();
+    });
+    Check(status === 1, `${name}: quit ended the engine with ${status}`);
     Check(problems.length === 0, `${name}: the page reported: ${problems.join('; ')}`);
     console.log(`PASS ${name}: uciok at ${started.ms} ms; 1.e4 ${moves[1]}; ${analysis}; bestmove ${stop} ms after stop`);
   } finally {

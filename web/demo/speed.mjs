@@ -2,7 +2,7 @@
 // over UCI to one depth, each after ucinewgame, by the native engine, the
 // Node program and the engine in chromium with and without cross-origin
 // isolation, in one run; then how soon bestmove follows stop in a long
-// go infinite, and how soon uciok follows the start.
+// go infinite (the longest of five), and how soon uciok follows the start.
 // Usage: node speed.mjs [DEPTH]   (after make all wasm; DEPTH 11 by default)
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -44,14 +44,19 @@ async function Measure(engine, depth, fens) {
     milliseconds += performance.now() - go;
     nodes += Last_Nodes(last);
   }
-  engine.send('position startpos');
-  reply = Until((line) => line.startsWith('bestmove'));
-  engine.send('go infinite');
-  await new Promise((resolve) => setTimeout(resolve, 3000));
-  const stopped = performance.now();
-  engine.send('stop');
-  await reply;
-  return { uciok, nodes, milliseconds, stop: performance.now() - stopped };
+  // The longest of five stops, after 3 s, 1 s, 0.6 s, 0.3 s and 0.1 s of go infinite.
+  let stop = 0;
+  for (const wait of [3000, 1000, 600, 300, 100]) {
+    engine.send('position startpos');
+    reply = Until((line) => line.startsWith('bestmove'));
+    engine.send('go infinite');
+    await new Promise((resolve) => setTimeout(resolve, wait));
+    const stopped = performance.now();
+    engine.send('stop');
+    await reply;
+    stop = Math.max(stop, performance.now() - stopped);
+  }
+  return { uciok, nodes, milliseconds, stop };
 }
 
 function Child_Engine(command, args) {
@@ -103,5 +108,5 @@ for (const [name, r] of Object.entries(results)) {
   const nps = (r.nodes / r.milliseconds) * 1000;
   console.log(`${name.padEnd(32)} nodes ${r.nodes}  ${(r.milliseconds / 1000).toFixed(2)} s  ${Math.round(nps)} nps` +
     `  ${(nps / ((native.nodes / native.milliseconds) * 1000)).toFixed(2)}x native` +
-    `  uciok ${r.uciok.toFixed(0)} ms  stop ${r.stop.toFixed(1)} ms`);
+    `  uciok ${r.uciok.toFixed(0)} ms  stop at most ${r.stop.toFixed(1)} ms`);
 }

@@ -19,6 +19,11 @@ class Engine {
       if ('line' in data) this.lines.Line(data.line);
       if ('exit' in data) this.lines.Exit(data.exit);
     };
+    // A module that fails to load or stops on a fault ends the engine.
+    this.worker.onerror = (event) => {
+      console.error('quarn:', event.message);
+      this.lines.Exit(null);
+    };
     this.worker.postMessage({ start: true, ring });
   }
 

@@ -1,8 +1,8 @@
 // The engine's web worker. The page's first message chooses the build: with
 // a shared ring (cross-origin-isolated pages) the plain build reads it
 // directly; without one the Asyncify build takes its input from the
-// messages that follow, {line} for a line and {end} for the end of input.
-// Every line the engine writes goes to the page as {line}; its end as {exit}.
+// messages that follow, {line} each. Every line the engine writes goes to
+// the page as {line}; its end as {exit}, with main's status.
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 let text = '';
@@ -17,13 +17,12 @@ function Output(bytes) {
 // The input of the Asyncify build: the lines of the page's messages, and a
 // wake-up for a read that waits for them.
 const chunks = [];
-let ended = false;
 let wake = null;
 
 // One turn of the worker's event loop, so that messages queued meanwhile
 // are taken. A channel's message comes at once; a timer would be held back.
 const turn = new MessageChannel();
-let turned = [];
+const turned = [];
 turn.port1.onmessage = () => {
   for (const resolve of turned.splice(0)) resolve();
 };
@@ -36,8 +35,7 @@ function Next_Turn() {
 
 const input = {
   async read(room) {
-    while (chunks.length === 0 && !ended) await new Promise((resolve) => (wake = resolve));
-    if (chunks.length === 0) return new Uint8Array(0);
+    while (chunks.length === 0) await new Promise((resolve) => (wake = resolve));
     const first = chunks[0];
     if (first.length <= room) return chunks.shift();
     chunks[0] = first.subarray(room);
@@ -45,24 +43,21 @@ const input = {
   },
   async waiting() {
     await Next_Turn();
-    return chunks.length > 0 || ended;
+    return chunks.length > 0;
   },
 };
 
 async function Start(ring) {
   const { default: Engine_Module } = await import(ring ? './quarn-web.mjs' : './quarn-web-async.mjs');
-  Engine_Module({
-    ring,
-    input,
-    output: Output,
-    onExit: (status) => self.postMessage({ exit: status }),
-  });
+  const engine = await Engine_Module({ ring, input, output: Output });
+  // The Asyncify build's main returns through a promise once it has waited.
+  const status = await engine.ccall('main', 'number', [], [], { async: true });
+  self.postMessage({ exit: status });
 }
 
 self.onmessage = ({ data }) => {
   if ('start' in data) return Start(data.ring);
-  if ('line' in data) chunks.push(encoder.encode(data.line + '\n'));
-  if ('end' in data) ended = true;
+  chunks.push(encoder.encode(data.line + '\n'));
   if (wake) wake();
   wake = null;
 };
