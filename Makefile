@@ -91,7 +91,7 @@ test-wasm: all wasm
 # The demo page on http://127.0.0.1:$(DEMO_PORT)/, cross-origin isolated;
 # DEMO_FLAGS=--not-isolated serves it without those headers.
 demo: wasm
-	@cd web/demo && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --silent --no-audit --no-fund
+	@cd web/demo && npm ci --silent --no-audit --no-fund
 	node web/demo/serve.mjs $(WASM_BUILD)/package $(DEMO_PORT) $(DEMO_FLAGS)
 
 clean:

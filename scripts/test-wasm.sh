@@ -52,7 +52,7 @@ JS
 (cd "$scratch" && node api.mjs) || fail "the package's interface in Node"
 
 echo "== demo page in chromium"
-(cd web/demo && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
+(cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
 node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page"
 
 [ $failed -eq 0 ] && echo "The WebAssembly programs pass the tests of the Linux ones; the package works in Node and in chromium."
