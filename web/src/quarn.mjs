@@ -15,10 +15,7 @@ class Engine {
     this.pending = [];
     this.lines = new Line_Listeners();
     this.worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });
-    this.worker.onmessage = ({ data }) => {
-      if ('line' in data) this.lines.Line(data.line);
-      if ('exit' in data) this.lines.Exit(data.exit);
-    };
+    this.worker.onmessage = ({ data }) => (typeof data === 'string' ? this.lines.Line(data) : this.lines.Exit(data.exit));
     // A module that fails to load or stops on a fault ends the engine.
     this.worker.onerror = (event) => {
       console.error('quarn:', event.message);
@@ -28,7 +25,7 @@ class Engine {
   }
 
   send(line) {
-    if (!this.ring) return this.worker.postMessage({ line });
+    if (!this.ring) return this.worker.postMessage(line);
     this.pending.push(encoder.encode(line + '\n'));
     this.Flush();
   }

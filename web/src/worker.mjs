@@ -1,8 +1,8 @@
 // The engine's web worker. The page's first message chooses the build: with
 // a shared ring (cross-origin-isolated pages) the plain build reads it
 // directly; without one the Asyncify build takes its input from the
-// messages that follow, {line} each. Every line the engine writes goes to
-// the page as {line}; its end as {exit}, with main's status.
+// messages that follow, a string per line. Every line the engine writes
+// goes to the page as a string; its end as {exit}, with main's status.
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 let text = '';
@@ -10,7 +10,7 @@ let text = '';
 function Output(bytes) {
   text += decoder.decode(bytes, { stream: true });
   for (let end; (end = text.indexOf('\n')) >= 0; text = text.slice(end + 1)) {
-    self.postMessage({ line: text.slice(0, end) });
+    self.postMessage(text.slice(0, end));
   }
 }
 
@@ -56,8 +56,8 @@ async function Start(ring) {
 }
 
 self.onmessage = ({ data }) => {
-  if ('start' in data) return Start(data.ring);
-  chunks.push(encoder.encode(data.line + '\n'));
+  if (typeof data !== 'string') return Start(data.ring);
+  chunks.push(encoder.encode(data + '\n'));
   if (wake) wake();
   wake = null;
 };
