@@ -6,11 +6,13 @@ SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 WINDOWS_BUILD := build-windows
 ARM_BUILD := build-arm64
+WASM_BUILD := build-wasm
+DEMO_PORT ?= 8018
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps run test sanitize valgrind fuzz cross-deps windows arm64 test-cross clean
+.PHONY: all deps run test sanitize valgrind fuzz cross-deps windows arm64 test-cross wasm test-wasm demo clean
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -73,5 +75,24 @@ arm64: cross-deps
 test-cross: all windows arm64
 	scripts/test-cross.sh
 
+# The Node programs and the page's two builds from Debian's emscripten, whose
+# tools need Debian's node modules, and the npm package packed from them.
+wasm:
+	@scripts/install-deps.sh wasm
+	@NODE_PATH=/usr/share/nodejs cmake -S . -B $(WASM_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm.cmake >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WASM_BUILD) -j $(JOBS)
+	@scripts/npm-package.sh
+
+# The Linux programs' tests on the Node programs, the package in Node and
+# the demo page in chromium.
+test-wasm: all wasm
+	scripts/test-wasm.sh
+
+# The demo page on http://127.0.0.1:$(DEMO_PORT)/, cross-origin isolated;
+# DEMO_FLAGS=--not-isolated serves it without those headers.
+demo: wasm
+	@cd web/demo && npm ci --silent --no-audit --no-fund
+	node web/demo/serve.mjs $(WASM_BUILD)/package $(DEMO_PORT) $(DEMO_FLAGS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM_BUILD) $(WASM_BUILD)

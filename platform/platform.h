@@ -1,8 +1,8 @@
 // The engine's few calls into the operating system: bytes in and out of the
 // standard streams, whether input is waiting, and the two clocks. This is
 // the ground layer: it knows nothing of chess or of the protocol. Each
-// system has one implementation file (posix.cpp, windows.cpp); the build
-// compiles the one that fits.
+// system has one implementation file (posix.cpp, windows.cpp, and wasm.cpp
+// for a WebAssembly host); the build compiles the one that fits.
 #pragma once
 
 #include <cstddef>

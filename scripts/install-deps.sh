@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when they are
 # missing. As root it installs them; otherwise it names them and fails.
-# Usage: scripts/install-deps.sh [fuzz|valgrind|cross]   (what the fuzzer, the
-# memcheck run or the Windows and ARM builds and their emulators need besides)
+# Usage: scripts/install-deps.sh [fuzz|valgrind|cross|wasm]   (what the fuzzer,
+# the memcheck run, the Windows and ARM builds and their emulators, or the
+# WebAssembly build with its tests in Node and chromium need besides)
 set -e
 
 installed() {
@@ -24,6 +25,10 @@ case "$1" in
     # The win32 thread model needs no threading DLL; wine32 runs engine32.exe.
     cross) packages="$packages g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 g++-aarch64-linux-gnu
                      qemu-user wine wine64 wine32:i386" ;;
+    # A node and npm of another source than Debian's serve as well.
+    wasm) packages="$packages emscripten chromium"
+          command -v node >/dev/null || packages="$packages nodejs"
+          command -v npm >/dev/null || packages="$packages npm" ;;
 esac
 
 missing=""

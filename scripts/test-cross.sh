@@ -12,7 +12,7 @@
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
-linux=$root/build
+. scripts/program-tests.sh
 windows=$root/build-windows
 arm=$root/build-arm64
 
@@ -20,12 +20,6 @@ arm=$root/build-arm64
 export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
-# wrap FOLDER NAME RUNNER PROGRAM: FOLDER/NAME runs PROGRAM under RUNNER.
-wrap() {
-    mkdir -p "$1"
-    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$3" "$4" > "$1/$2"
-    chmod +x "$1/$2"
-}
 # Under wine each program runs behind tests/cross/pipe_relay.cpp, which
 # gives it a Windows pipe as its input, as a Windows front end does. The
 # relay takes Windows paths; the prefix maps / to Z:.
@@ -49,41 +43,11 @@ fi
 wineserver -p 2>/dev/null || true
 trap 'wineserver -k' EXIT
 
-failed=0
-fail() {
-    echo "FAILED: $*"
-    failed=1
-}
-
-# protocol_tests ENGINE TOOLS_FOLDER TOOLS_SUFFIX
-protocol_tests() {
-    echo "== protocol tests: $1"
-    "$linux/protocol_tests" --engine="$1" --tools="$2" --suffix="$3" --gtest_filter='-Clock.*' </dev/null ||
-        fail "protocol tests of $1"
-}
-protocol_tests "$windows/wine/engine64" "$windows/wine" ""
-protocol_tests "$windows/wine/engine32" "$windows/wine" 32
-protocol_tests "$arm/qemu/engine-arm64" "$arm/qemu" ""
-
-# Each depth of each position of tests/data/perft.epd, with its published count.
-perft_cases=$(awk -F';' '!/^#/ && NF > 1 {
-    for (i = 2; i <= NF; ++i) { split($i, field, " "); print substr(field[1], 2), field[2], $1 } }' tests/data/perft.epd)
-perft_count=$(echo "$perft_cases" | wc -l)
-for perft in "$windows/wine/perft" "$windows/wine/perft32" "$arm/qemu/perft"; do
-    echo "== perft, $perft_count counts: $perft"
-    echo "$perft_cases" | while read -r depth count fen; do
-        got=$("$perft" "$depth" "$fen" </dev/null | tail -n 1)
-        [ "$got" = "$count" ] || { echo "FAILED: $perft $depth $fen: $got, not $count"; exit 1; }
-    done || fail "perft of $perft"
-done
-
-echo "== bench 5"
-expected=$("$linux/bench" 5 </dev/null | tail -n 1)
-for bench in "$linux/bench32" "$windows/wine/bench" "$windows/wine/bench32" "$arm/qemu/bench"; do
-    got=$("$bench" 5 </dev/null | tail -n 1)
-    echo "$got  $bench"
-    [ "$got" = "$expected" ] || fail "bench signature of $bench: $got, not $expected as build/bench"
-done
+protocol_tests "$windows/wine/engine64" "$windows/wine" "" '-Clock.*'
+protocol_tests "$windows/wine/engine32" "$windows/wine" 32 '-Clock.*'
+protocol_tests "$arm/qemu/engine-arm64" "$arm/qemu" "" '-Clock.*'
+perft_tests "$windows/wine/perft" "$windows/wine/perft32" "$arm/qemu/perft"
+bench_tests "$linux/bench32" "$windows/wine/bench" "$windows/wine/bench32" "$arm/qemu/bench"
 
 [ $failed -eq 0 ] && echo "The Windows and ARM programs pass the tests of the Linux ones."
 exit $failed

@@ -2,8 +2,9 @@
 # The engine under node-uci (npm), a UCI client library that waits for the
 # last line of what has arrived to be exactly "uciok" or "readyok": uci,
 # setoption, isready, a position, go depth 8 and quit, for each engine
-# given (default build/engine64 and build/engine32). Not part of CI; it
-# needs node and npm, and installs node-uci 1.3.4 into a temporary folder.
+# given (default build/engine64 and build/engine32). It needs node and npm,
+# and installs node-uci 1.3.4 into a temporary folder; make test-wasm runs
+# it on the npm package's command.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -gt 0 ] || set -- "$top/build/engine64" "$top/build/engine32"

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Puts the npm package together in build-wasm/package/ from web/ (its
+# manifest, README and JavaScript), the WebAssembly build and the licence,
+# gives it the version that git describes, and packs it with npm pack into
+# build-wasm/quarn-VERSION.tgz. Expects the WebAssembly build done (make wasm).
+set -e
+cd "$(dirname "$0")/.."
+out=build-wasm
+stage=$out/package
+
+# v1.2.3 gives 1.2.3, v1.2.3-4-gabcdef1 the pre-release 1.2.3-4-gabcdef1; a
+# clone without tags 0.0.0-gabcdef1.
+described=$(git describe --tags --match 'v[0-9]*' 2>/dev/null || echo "0.0.0-g$(git rev-parse --short HEAD)")
+version=${described#v}
+
+rm -rf "$stage" "$out"/quarn-*.tgz
+mkdir -p "$stage/bin"
+cp web/package.json web/README.md LICENSE web/src/index.d.ts "$stage/"
+cp web/src/bin/quarn.cjs "$stage/bin/"
+for file in quarn.mjs node.mjs listeners.mjs ring.mjs worker.mjs stdin-reader.mjs; do
+    cp "web/src/$file" "$stage/"
+done
+cp "$out/engine.js" "$out/engine.wasm" "$out"/quarn-web*.mjs "$out"/quarn-web*.wasm "$stage/"
+(cd "$stage" && npm pkg set "version=$version" && npm pack --silent --pack-destination ..) >/dev/null
+echo "$out/quarn-$version.tgz"

@@ -1,0 +1,27 @@
+// The host of the Node programs (emcc --pre-js): standard output written
+// directly, standard input through a thread of its own (stdin-reader.mjs)
+// and the ring it fills, and the program's path for the tools' data.
+var nodeFs = require('fs');
+
+Module.programPath = process.argv[1] && nodeFs.realpathSync(process.argv[1]);
+
+Module.output = function(bytes) {
+  for (var offset = 0; offset < bytes.length; ) {
+    try {
+      offset += nodeFs.writeSync(1, bytes, offset, bytes.length - offset);
+    } catch (error) {
+      if (error.code !== 'EAGAIN') return;  // the reader has gone
+    }
+  }
+};
+
+// The engine starts once the input thread has sent its ring.
+Module.preRun = [function() {
+  addRunDependency('input');
+  var reader = new (require('worker_threads').Worker)(require('path').join(__dirname, 'stdin-reader.mjs'));
+  reader.once('message', function(ring) {
+    Module.ring = ring;
+    reader.unref();
+    removeRunDependency('input');
+  });
+}];
