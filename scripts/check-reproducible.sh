@@ -25,7 +25,7 @@ build() {
 
 build "$first"
 sleep 2
-(umask 002 && TZ=Asia/Tokyo build "$second")
+(umask 002 && export TZ=JST-9 && build "$second")
 
 echo "== comparing $first/dist and $second/dist"
 differ=0
