@@ -93,6 +93,7 @@ deb:
 # The release archives of all five programs and the Debian package, with
 # their SHA256SUMS, in dist/; the same bytes from any clone at any time.
 dist: all windows arm64 deb
+	@scripts/install-deps.sh dist
 	@scripts/dist.sh $(DIST)
 
 check-reproducible:
