@@ -5,8 +5,8 @@
 # search with the quarn command, then removes and purges the package and
 # compares the root's files with those before the installation.
 # Usage, as root: scripts/deb-fresh-root.sh [PACKAGE.deb]
-#   (default build-deb/quarn_*_amd64.deb, from make deb). Not in CI: the
-#   debootstrap takes minutes. KEEP=1 keeps the root.
+#   (default build-deb/quarn_*_amd64.deb, from make deb). Not in CI: it
+#   needs root and takes about a minute. KEEP=1 keeps the root.
 set -e
 repo=$(cd "$(dirname "$0")/.." && pwd)
 deb=${1:-$(ls "$repo"/build-deb/quarn_*_amd64.deb)}
@@ -17,7 +17,7 @@ root=$(mktemp -d /var/tmp/quarn-root.XXXXXX)
 chmod 755 "$root"
 cleanup() {
     umount "$root/dev/pts" "$root/proc" 2>/dev/null || true
-    [ "${KEEP:-}" ] || rm -rf "$root"
+    [ "${KEEP:-}" ] || rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
 
@@ -30,7 +30,6 @@ mount -t devpts devpts "$root/dev/pts"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 "$@"; }
 in_root useradd --create-home player
 cp "$deb" "$root/tmp/"
-package=/tmp/$(basename "$deb")
 
 # Everything but what apt and dpkg keep of their own doings.
 files() {
@@ -42,7 +41,7 @@ files >"$root/tmp/before"
 # install: apt installs the package and nothing else.
 install() {
     echo "== apt install ./$(basename "$deb")"
-    in_root apt-get install -y "$package" >"$root/tmp/install.log"
+    in_root sh -c "cd /tmp && apt install -y ./$(basename "$deb")" >"$root/tmp/install.log" 2>&1
     grep -E 'newly installed|^Setting up' "$root/tmp/install.log"
     grep -q '^0 upgraded, 1 newly installed' "$root/tmp/install.log" ||
         { echo "FAIL: apt installed more than the package"; cat "$root/tmp/install.log"; exit 1; }
