@@ -8,11 +8,15 @@ WINDOWS_BUILD := build-windows
 ARM_BUILD := build-arm64
 WASM_BUILD := build-wasm
 DEMO_PORT ?= 8018
+DEB_BUILD := build-deb
+DIST := dist
+PREFIX ?= /usr/local
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps run test sanitize valgrind fuzz cross-deps windows arm64 test-cross wasm test-wasm demo clean
+.PHONY: all deps run test sanitize valgrind fuzz cross-deps windows arm64 test-cross \
+	wasm test-wasm demo install uninstall deb dist check-reproducible clean
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -94,5 +98,27 @@ demo: wasm
 	@cd web/demo && npm ci --silent --no-audit --no-fund
 	node web/demo/serve.mjs $(WASM_BUILD)/package $(DEMO_PORT) $(DEMO_FLAGS)
 
+# engine64 as the command quarn under PREFIX (default /usr/local), with its
+# manual page, README and licence; DESTDIR stages it elsewhere.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: all
+	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(BUILD) "$(PREFIX)"
+
+# The Debian package of engine64, built by dpkg-buildpackage in build-deb/.
+deb:
+	@scripts/install-deps.sh deb
+	@scripts/deb.sh $(DEB_BUILD)
+
+# The release archives of all five programs and the Debian package, with
+# their SHA256SUMS, in dist/; the same bytes from any clone at any time.
+dist: all windows arm64 deb
+	@scripts/install-deps.sh dist
+	@scripts/dist.sh $(DIST)
+
+check-reproducible:
+	@scripts/check-reproducible.sh
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM_BUILD) $(WASM_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM_BUILD) $(WASM_BUILD) $(DEB_BUILD) $(DIST)

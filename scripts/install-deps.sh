@@ -1,9 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when they are
 # missing. As root it installs them; otherwise it names them and fails.
-# Usage: scripts/install-deps.sh [fuzz|valgrind|cross|wasm]   (what the fuzzer,
-# the memcheck run, the Windows and ARM builds and their emulators, or the
-# WebAssembly build with its tests in Node and chromium need besides)
+# Usage: scripts/install-deps.sh [fuzz|valgrind|cross|deb|dist|fresh-root|wasm]
+# (what the fuzzer, the memcheck run, the Windows and ARM builds and their
+# emulators, the Debian package, the release archives, the package's test in
+# a fresh Debian root, or the WebAssembly build with its tests in Node and
+# chromium need besides)
 set -e
 
 installed() {
@@ -14,17 +16,22 @@ installed() {
 # /usr/include/asm link, and it conflicts with the ARM cross compiler; beside
 # that compiler the i386 kernel headers give -m32 its asm/ instead.
 multilib="g++-multilib"
-if [ "$1" = cross ] || installed gcc-12-aarch64-linux-gnu; then
+if [ "$1" = cross ] || [ "$1" = dist ] || installed gcc-12-aarch64-linux-gnu; then
     multilib="g++-12-multilib linux-libc-dev:i386"
 fi
 
 packages="cmake make g++ $multilib libgtest-dev"
+# The win32 thread model needs no threading DLL; wine32 runs engine32.exe.
+cross="g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 g++-aarch64-linux-gnu qemu-user wine wine64 wine32:i386"
+# man-db checks the manual page, as lintian does.
+deb="dpkg-dev debhelper fakeroot lintian man-db"
 case "$1" in
     fuzz) packages="$packages clang libclang-rt-dev" ;;
     valgrind) packages="$packages valgrind" ;;
-    # The win32 thread model needs no threading DLL; wine32 runs engine32.exe.
-    cross) packages="$packages g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 g++-aarch64-linux-gnu
-                     qemu-user wine wine64 wine32:i386" ;;
+    cross) packages="$packages $cross" ;;
+    deb) packages="$packages $deb" ;;
+    dist) packages="$packages $cross $deb zip git" ;;
+    fresh-root) packages="$packages debootstrap" ;;
     # A node and npm of another source than Debian's serve as well.
     wasm) packages="$packages emscripten chromium"
           command -v node >/dev/null || packages="$packages nodejs"

@@ -13,7 +13,8 @@
 # Usage, as root (it installs the GUIs from Debian when they are missing):
 #   tools/gui_check.sh [ENGINE...]
 #     ENGINE  default: build/engine64 build/engine32; /usr/games/stockfish can
-#             be given beside ours for comparison.
+#             be given beside ours for comparison. A bare command name (quarn,
+#             after make install) is given to the GUIs as it is.
 #   OUT=DIR   screenshots and logs (default /tmp/gui_check), outside the repo:
 #             DIR/<program>-<engine>-<step>.png, DIR/logs/<program>-<engine>/
 #   GUIS="xboard scid chessx gnome-chess"   the GUIs to run, in that order.
@@ -395,11 +396,14 @@ for e in "${engines[@]}"; do
         continue
     fi
     tag=$(basename "$path")
+    # An installed engine given by its bare name reaches the GUIs by that
+    # name, which they look up on the PATH as a user's setting would.
+    case "$e" in */*) command=$path ;; *) command=$e ;; esac
     for g in $guis; do
         say "$g with $tag"
         dir="$out/logs/$g-$tag"
         rm -rf "$dir"; mkdir -p "$dir/home"
-        "check_${g//-/_}" "$path" "$tag" "$dir"
+        "check_${g//-/_}" "$command" "$tag" "$dir"
     done
 done
 
