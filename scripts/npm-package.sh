@@ -10,8 +10,7 @@ stage=$out/package
 
 # v1.2.3 gives 1.2.3, v1.2.3-4-gabcdef1 the pre-release 1.2.3-4-gabcdef1; a
 # clone without tags 0.0.0-gabcdef1.
-described=$(git describe --tags --match 'v[0-9]*' 2>/dev/null || echo "0.0.0-g$(git rev-parse --short HEAD)")
-version=${described#v}
+version=$(scripts/version.sh npm)
 
 rm -rf "$stage" "$out"/quarn-*.tgz
 mkdir -p "$stage/bin"

@@ -2,7 +2,8 @@
 # The release version from git describe: tag vX.Y.Z gives X.Y.Z, commits after
 # it X.Y.Z-N-gHASH, and without a tag the short commit alone.
 # With "debian", the same as a Debian version: X.Y.Z, X.Y.Z+N.gHASH, or
-# 0~gHASH without a tag (before every tagged version).
+# 0~gHASH without a tag (before every tagged version); with "npm", as npm's
+# versions must be: 0.0.0-gHASH without a tag, the others as they are.
 set -e
 cd "$(dirname "$0")/.."
 described=$(git describe --tags --always --match 'v[0-9]*')
@@ -10,7 +11,9 @@ case "$described" in
     v*) version=${described#v} ;;
     *) version=$described ;;
 esac
-if [ "$1" != debian ]; then
+if [ "$1" = npm ] && [ "$version" = "$described" ]; then
+    echo "0.0.0-g$version"
+elif [ "$1" != debian ]; then
     echo "$version"
 elif [ "$version" = "$described" ]; then
     echo "0~g$version"
