@@ -258,6 +258,15 @@ EOF
     else problems+="no analysis line in $log; "; fi
     shot scid "$tag" 2-analysing
     notes="$(grep -a -c '^Engine: info .* pv ' "$log") analysis lines"
+    # Two clicks on the up arrow of the "Lines" spin box (enabled only when
+    # the engine lists MultiPV) ask for three lines while the analysis runs.
+    click "$main" 632 277
+    click "$main" 632 277
+    if wait_for 15 in_file "$log" '^Engine: info .*multipv 3 .* pv '; then sleep 4
+    else problems+="no third line (multipv 3) in $log; "; fi
+    shot scid "$tag" 3-three-lines
+    in_file "$log" '^Scid  : setoption name MultiPv value 3' || problems+="Scid did not send MultiPv 3; "
+    notes+=", $(grep -a -c '^Engine: info .*multipv 3 .* pv ' "$log") with multipv 3"
     click "$main" 436 281; sleep 1
     in_file "$log" 'Engine terminated' && problems+="analysis engine ended: $(grep -a 'Engine terminated' "$log" | head -1); "
 
@@ -267,7 +276,7 @@ EOF
     click "$main" 300 15
     click "$main" 330 42
     if wait_for 10 has_window "^Game configuration"; then
-        shot scid "$tag" 3-serious-game-dialog
+        shot scid "$tag" 4-serious-game-dialog
         keys "$(window '^Game configuration')" Return; sleep 6
         click "$main" 221 377
         click "$main" 221 288
@@ -277,14 +286,14 @@ EOF
         if wait_for 160 sh -c "tail -n +$((mark + 1)) '$conv' | grep -a -q '^Engine: bestmove'"; then sleep 1
         else problems+="the engine did not answer in the serious game; "; fi
         sleep 1
-        shot scid "$tag" 4-serious-game-answer
+        shot scid "$tag" 5-serious-game-answer
         tail -n +"$((mark + 1))" "$conv" >"$dir/serious.log"
         notes+="; serious game: $(grep -a -c '^Engine: bestmove' "$dir/serious.log") engine moves"
         grep -a -q 'Engine terminated' "$dir/serious.log" &&
             problems+="serious game engine ended: $(grep -a 'Engine terminated' "$dir/serious.log" | head -1); "
         has_window "^Scid$" && problems+="Scid shows a message box; "
     else
-        shot scid "$tag" 3-no-serious-game-dialog
+        shot scid "$tag" 4-no-serious-game-dialog
         problems+="no serious game dialog; "
     fi
     stop_group "$pid"
@@ -328,10 +337,17 @@ EOF
         echo "   analysis pane at $X,$Y ${WIDTH}x$HEIGHT"
         xdotool mousemove $((X + WIDTH - 45)) $((Y + 35)) click 1
         wait_for 15 in_file "$log" '^--> info .* pv '; sleep 4
+        shot chessx "$tag" 1-analysis
+        # Lines: 3 in the spin box at the left of the top row, while the
+        # analysis runs.
+        xdotool mousemove $((X + 63)) $((Y + 35)) click --repeat 2 1 key ctrl+a type 3
+        xdotool key Tab
+        wait_for 15 in_file "$log" '^--> info .*multipv 3 .* pv '; sleep 4
+        shot chessx "$tag" 2-three-lines
     else
         problems+="no analysis pane; "
+        shot chessx "$tag" 1-no-analysis-pane
     fi
-    shot chessx "$tag" 1-analysis
     stop_group "$pid"
     local infos timed
     infos=$(grep -a -c '^--> info .*score .* pv ' "$log" 2>/dev/null)
