@@ -123,6 +123,8 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
                          double wtime, double btime, double winc, double binc, double movetime,
                          const T_Search_Limits& limits) {
     const u8 colour = board->colour_move;
+    // Zero before the limits are applied: the node limit counts from here, not from the last go.
+    nodes_root = nodes_search = nodes_total = nodes_entered = 0;
     go_clock = {colour, depth, movestogo, infinite, wtime, btime, winc, binc, movetime, limits.nodes};
     pondering = limits.ponder;
     Wall_Cap_Start(colour, -1, -1, -1);
@@ -160,7 +162,6 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
     // Several lines, as many as there are moves for them.
     const u16 lines = limits.lines < legal_count ? limits.lines : legal_count > 0 ? legal_count : 1;
 
-    nodes_root = nodes_search = nodes_total = nodes_entered = 0;
     bool mate = false;
     for (u8 d = 1; d <= plan.depth_limit; ++d) {
         if (mate || d > MAX_DEPTH || stop_search) break;

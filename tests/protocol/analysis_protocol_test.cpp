@@ -183,8 +183,18 @@ TEST(SearchMoves, TheRootSearchesOnlyTheLegalMovesNamed) {
     }
 }
 
-// The count the reports give passes the limit by at most 2048 plus depth 1,
-// and a fresh engine repeats the search exactly.
+// The count the reports of one go give passes its limit by at most 2048 plus depth 1.
+void Expect_Node_Count_Near(const std::string& output, unsigned long long limit) {
+    const std::vector<std::string> depths = Lines_Beginning(output, {"info  nps"});
+    ASSERT_FALSE(depths.empty()) << output;
+    const unsigned long long depth_one = std::stoull(After(depths.front(), "nodes"));
+    const unsigned long long last = std::stoull(After(depths.back(), "nodes"));
+    EXPECT_GE(last, limit) << output;
+    EXPECT_LE(last, limit + 2048 + depth_one) << output;
+    EXPECT_EQ(Lines_Beginning(output, {"bestmove"}).size(), 1u) << output;
+}
+
+// A fresh engine ends at the limit and repeats the search exactly.
 TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
     const unsigned long long limits[] = {1, 600, 20000, 300000};
     for (const std::string& position : {START, KIWIPETE})
@@ -193,14 +203,22 @@ TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
             const std::string commands = position + "\ngo nodes " + std::to_string(limit) + "\n";
             const std::string output = Search_Output(commands);
             EXPECT_EQ(Search_Output(commands), output);
-            const std::vector<std::string> depths = Lines_Beginning(output, {"info  nps"});
-            ASSERT_FALSE(depths.empty()) << output;
-            const unsigned long long depth_one = std::stoull(After(depths.front(), "nodes"));
-            const unsigned long long last = std::stoull(After(depths.back(), "nodes"));
-            EXPECT_GE(last, limit) << output;
-            EXPECT_LE(last, limit + 2048 + depth_one) << output;
-            EXPECT_EQ(Lines_Beginning(output, {"bestmove"}).size(), 1u) << output;
+            Expect_Node_Count_Near(output, limit);
         }
+}
+
+// After another search in the same process the limit counts from its own go.
+TEST(NodeLimit, CountsFromItsOwnGo) {
+    for (unsigned long long limit : {600ULL, 20000ULL}) {
+        SCOPED_TRACE("go nodes " + std::to_string(limit));
+        Engine_Session engine;
+        engine.Send("uci\n" + START + "\ngo depth 7\n");
+        ASSERT_TRUE(engine.Read_Until("bestmove"));
+        engine.Send("go nodes " + std::to_string(limit) + "\n");
+        std::string seen;
+        ASSERT_TRUE(engine.Read_Until("bestmove", &seen));
+        Expect_Node_Count_Near(seen, limit);
+    }
 }
 
 TEST(NodeLimit, WhicheverLimitComesFirstEndsTheSearch) {
