@@ -2,8 +2,11 @@
 # Shows the engine at work in real chess GUIs on a virtual X display, and
 # leaves a screenshot of each step for a person to look at:
 #   xboard    over polyglot, one match game against phalanx;
-#   scid      its analysis window with the engine, and a "Play > Serious game";
-#   chessx    its analysis pane (score, depth and line);
+#   xboard-ponder  the same game with pondering (xboard's -ponder): polyglot
+#             sends "go ... ponder" and "ponderhit";
+#   scid      its analysis window with the engine, then with three lines
+#             (MultiPv 3), and a "Play > Serious game";
+#   chessx    its analysis pane (score, depth and line), then with Lines: 3;
 #   gnome-chess  a game against the engine, which moves first.
 # Each GUI is set up through its own configuration files in a fresh HOME and
 # driven with xdotool where a click or a key is needed. What can be checked
@@ -16,14 +19,14 @@
 #             be given beside ours for comparison.
 #   OUT=DIR   screenshots and logs (default /tmp/gui_check), outside the repo:
 #             DIR/<program>-<engine>-<step>.png, DIR/logs/<program>-<engine>/
-#   GUIS="xboard scid chessx gnome-chess"   the GUIs to run, in that order.
+#   GUIS="xboard xboard-ponder scid chessx gnome-chess"   the GUIs to run, in that order.
 #   OPPONENT=phalanx    xboard's opponent (fairymax also works, but segfaults now and then).
-# Not a test and not run in CI: it takes about five minutes per engine.
+# Not a test and not run in CI: it takes about ten minutes per engine.
 set -u
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=${OUT:-/tmp/gui_check}
-guis=${GUIS:-xboard scid chessx gnome-chess}
+guis=${GUIS:-xboard xboard-ponder scid chessx gnome-chess}
 opponent=${OPPONENT:-phalanx}
 export PATH=$PATH:/usr/games
 packages=(xvfb xdotool imagemagick openbox dbus xboard polyglot scid chessx
@@ -149,29 +152,31 @@ verdict() {
 # xboard is done when the game has a result, or when the opponent has died.
 xboard_done() { in_file "$1" '^\[Result "(1-0|0-1|1/2-1/2)"\]' || in_file "$2" 'second chess program'; }
 
-# One game, our engine (white, over polyglot) against $opponent at 30 s each.
+# One game, our engine (white, over polyglot) against $opponent at 30 s each;
+# with a fourth argument "ponder" both think on the opponent's time.
 check_xboard() {
-    local engine=$1 tag=$2 dir=$3
+    local engine=$1 tag=$2 dir=$3 ponder=${4:-}
     local pgn=$dir/game.pgn pglog=$dir/polyglot.log problems="" notes=""
+    local program=xboard${ponder:+-ponder}
     HOME=$dir/home start_group "$dir/xboard.out" xboard \
         -fcp "polyglot -noini -ec \"$engine\" -log true -lf \"$pglog\"" -fd "$dir" \
         -scp "$opponent" -sd "$dir" \
-        -mg 1 -tc 0:30 -inc 0 -xponder -sgf "$pgn" \
+        -mg 1 -tc 0:30 -inc 0 "-${ponder:-xponder}" -sgf "$pgn" \
         -engineOutputUp true -showThinking true \
         -debug -nameOfDebugFile "$dir/xboard.debug" -saveSettingsOnExit false
     local pid=$started
     wait_for 20 has_class xboard; sleep 8
-    shot xboard "$tag" 1-playing
+    shot "$program" "$tag" 1-playing
     sleep 15
-    shot xboard "$tag" 2-later
+    shot "$program" "$tag" 2-later
     # At the end xboard shows the match score in a message and waits for OK.
     wait_for 240 xboard_done "$pgn" "$dir/xboard.out"
     if in_file "$dir/xboard.out" 'second chess program'; then
-        shot xboard "$tag" 3-opponent-died
+        shot "$program" "$tag" 3-opponent-died
         problems+="no game: $opponent died ($(grep -a -m1 'second chess program' "$dir/xboard.out")), try another OPPONENT; "
     elif in_file "$pgn" '^\[Result "(1-0|0-1|1/2-1/2)"\]'; then
         sleep 1
-        shot xboard "$tag" 3-end
+        shot "$program" "$tag" 3-end
         local result ending
         result=$(sed -n 's/^\[Result "\(.*\)"\]/\1/p' "$pgn" | head -1)
         ending=$(tr '\n' ' ' <"$pgn" | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\)' | tail -1)
@@ -179,7 +184,7 @@ check_xboard() {
         echo "$ending" | grep -q -i -E 'illegal|forfeit|on time|exit|crash|disconnect|stall' &&
             problems+="game ended badly: $ending; "
     else
-        shot xboard "$tag" 3-no-result
+        shot "$program" "$tag" 3-no-result
         problems+="no result in $pgn; "
     fi
     stop_group "$pid"
@@ -203,8 +208,24 @@ check_xboard() {
     [ "$tpos" -gt 0 ] || problems+="time column always 0; "
     [ "$kpos" -gt 0 ] || problems+="nodes column always 0; "
     [ "$down" -eq 0 ] || problems+="node count went down within a search $down times; "
-    verdict xboard "$tag" "$problems" "$notes"
+    [ -n "$ponder" ] && check_pondering "$pglog"
+    verdict "$program" "$tag" "$problems" "$notes"
 }
+
+# Pondering over polyglot: the engine is told Ponder true, thinks on the
+# expected reply with "go ... ponder", and polyglot turns a guessed reply into
+# "ponderhit" (a missed one into stop and a new go). Adds to $problems and
+# $notes of check_xboard.
+check_pondering() {
+    local pglog=$1 n
+    for n in 'Adapter->Engine: setoption name Ponder value true' 'Adapter->Engine: go .*ponder' \
+             'Adapter->Engine: ponderhit' 'Engine->Adapter: bestmove [a-h1-8qrbn]+ ponder [a-h1-8qrbn]+'; do
+        in_file "$pglog" "$n" || problems+="no \"${n#*: }\" in $pglog; "
+    done
+    notes+="; $(grep -a -c 'Adapter->Engine: go .*ponder' "$pglog") go ponder, $(grep -a -c 'Adapter->Engine: ponderhit' "$pglog") ponderhit"
+}
+
+check_xboard_ponder() { check_xboard "$@" ponder; }
 
 # ---------------------------------------------------------------- scid
 
@@ -352,8 +373,12 @@ EOF
     local infos timed
     infos=$(grep -a -c '^--> info .*score .* pv ' "$log" 2>/dev/null)
     timed=$(grep -a -E '^--> info .*depth .*score .*time .* pv |^--> info .*time .*depth .*score .* pv ' "$log" 2>/dev/null | grep -c .)
-    notes="${infos:-0} lines with score and pv, ${timed:-0} of them with depth and time"
+    local third
+    third=$(grep -a -c '^--> info .*multipv 3 .* pv ' "$log" 2>/dev/null)
+    notes="${infos:-0} lines with score and pv, ${timed:-0} of them with depth and time, ${third:-0} with multipv 3"
     in_file "$log" '^<-- go' || problems+="ChessX never sent go; "
+    in_file "$log" '^<-- setoption name MultiPV value 3' || problems+="ChessX did not send MultiPV 3; "
+    [ "${third:-0}" -gt 0 ] || problems+="no third line (multipv 3) in $log; "
     [ "${infos:-0}" -gt 0 ] || problems+="no info line with score and pv in $log; "
     [ "${timed:-0}" -gt 0 ] || problems+="no info line with depth, score, time and pv (ChessX shows none without time); "
     verdict chessx "$tag" "$problems" "$notes"
