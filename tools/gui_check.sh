@@ -373,9 +373,12 @@ EOF
     local infos timed
     infos=$(grep -a -c '^--> info .*score .* pv ' "$log" 2>/dev/null)
     timed=$(grep -a -E '^--> info .*depth .*score .*time .* pv |^--> info .*time .*depth .*score .* pv ' "$log" 2>/dev/null | grep -c .)
-    local third
+    # ChessX drops a line whose time is 0 (its Analysis::isValid wants a time
+    # above 0), and so shows no "Complexity", which needs the lines of depth 2.
+    local third zero
     third=$(grep -a -c '^--> info .*multipv 3 .* pv ' "$log" 2>/dev/null)
-    notes="${infos:-0} lines with score and pv, ${timed:-0} of them with depth and time, ${third:-0} with multipv 3"
+    zero=$(grep -a -c '^--> info .*score .* time 0 .*pv ' "$log" 2>/dev/null)
+    notes="${infos:-0} lines with score and pv, ${timed:-0} of them with depth and time, ${third:-0} with multipv 3, ${zero:-0} with time 0 (not shown)"
     in_file "$log" '^<-- go' || problems+="ChessX never sent go; "
     in_file "$log" '^<-- setoption name MultiPV value 3' || problems+="ChessX did not send MultiPV 3; "
     [ "${third:-0}" -gt 0 ] || problems+="no third line (multipv 3) in $log; "
