@@ -2,8 +2,11 @@
 # Shows the engine at work in real chess GUIs on a virtual X display, and
 # leaves a screenshot of each step for a person to look at:
 #   xboard    over polyglot, one match game against phalanx;
-#   scid      its analysis window with the engine, and a "Play > Serious game";
-#   chessx    its analysis pane (score, depth and line);
+#   xboard-ponder  the same game with pondering (xboard's -ponder): polyglot
+#             sends "go ... ponder" and "ponderhit";
+#   scid      its analysis window with the engine, then with three lines
+#             (MultiPv 3), and a "Play > Serious game";
+#   chessx    its analysis pane (score, depth and line), then with Lines: 3;
 #   gnome-chess  a game against the engine, which moves first.
 # Each GUI is set up through its own configuration files in a fresh HOME and
 # driven with xdotool where a click or a key is needed. What can be checked
@@ -17,14 +20,14 @@
 #             after make install) is given to the GUIs as it is.
 #   OUT=DIR   screenshots and logs (default /tmp/gui_check), outside the repo:
 #             DIR/<program>-<engine>-<step>.png, DIR/logs/<program>-<engine>/
-#   GUIS="xboard scid chessx gnome-chess"   the GUIs to run, in that order.
+#   GUIS="xboard xboard-ponder scid chessx gnome-chess"   the GUIs to run, in that order.
 #   OPPONENT=phalanx    xboard's opponent (fairymax also works, but segfaults now and then).
-# Not a test and not run in CI: it takes about five minutes per engine.
+# Not a test and not run in CI: it takes about ten minutes per engine.
 set -u
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=${OUT:-/tmp/gui_check}
-guis=${GUIS:-xboard scid chessx gnome-chess}
+guis=${GUIS:-xboard xboard-ponder scid chessx gnome-chess}
 opponent=${OPPONENT:-phalanx}
 export PATH=$PATH:/usr/games
 packages=(xvfb xdotool imagemagick openbox dbus xboard polyglot scid chessx
@@ -150,29 +153,31 @@ verdict() {
 # xboard is done when the game has a result, or when the opponent has died.
 xboard_done() { in_file "$1" '^\[Result "(1-0|0-1|1/2-1/2)"\]' || in_file "$2" 'second chess program'; }
 
-# One game, our engine (white, over polyglot) against $opponent at 30 s each.
+# One game, our engine (white, over polyglot) against $opponent at 30 s each;
+# with a fourth argument "ponder" both think on the opponent's time.
 check_xboard() {
-    local engine=$1 tag=$2 dir=$3
+    local engine=$1 tag=$2 dir=$3 ponder=${4:-}
     local pgn=$dir/game.pgn pglog=$dir/polyglot.log problems="" notes=""
+    local program=xboard${ponder:+-ponder}
     HOME=$dir/home start_group "$dir/xboard.out" xboard \
         -fcp "polyglot -noini -ec \"$engine\" -log true -lf \"$pglog\"" -fd "$dir" \
         -scp "$opponent" -sd "$dir" \
-        -mg 1 -tc 0:30 -inc 0 -xponder -sgf "$pgn" \
+        -mg 1 -tc 0:30 -inc 0 "-${ponder:-xponder}" -sgf "$pgn" \
         -engineOutputUp true -showThinking true \
         -debug -nameOfDebugFile "$dir/xboard.debug" -saveSettingsOnExit false
     local pid=$started
     wait_for 20 has_class xboard; sleep 8
-    shot xboard "$tag" 1-playing
+    shot "$program" "$tag" 1-playing
     sleep 15
-    shot xboard "$tag" 2-later
+    shot "$program" "$tag" 2-later
     # At the end xboard shows the match score in a message and waits for OK.
     wait_for 240 xboard_done "$pgn" "$dir/xboard.out"
     if in_file "$dir/xboard.out" 'second chess program'; then
-        shot xboard "$tag" 3-opponent-died
+        shot "$program" "$tag" 3-opponent-died
         problems+="no game: $opponent died ($(grep -a -m1 'second chess program' "$dir/xboard.out")), try another OPPONENT; "
     elif in_file "$pgn" '^\[Result "(1-0|0-1|1/2-1/2)"\]'; then
         sleep 1
-        shot xboard "$tag" 3-end
+        shot "$program" "$tag" 3-end
         local result ending
         result=$(sed -n 's/^\[Result "\(.*\)"\]/\1/p' "$pgn" | head -1)
         ending=$(tr '\n' ' ' <"$pgn" | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\)' | tail -1)
@@ -180,7 +185,7 @@ check_xboard() {
         echo "$ending" | grep -q -i -E 'illegal|forfeit|on time|exit|crash|disconnect|stall' &&
             problems+="game ended badly: $ending; "
     else
-        shot xboard "$tag" 3-no-result
+        shot "$program" "$tag" 3-no-result
         problems+="no result in $pgn; "
     fi
     stop_group "$pid"
@@ -204,8 +209,24 @@ check_xboard() {
     [ "$tpos" -gt 0 ] || problems+="time column always 0; "
     [ "$kpos" -gt 0 ] || problems+="nodes column always 0; "
     [ "$down" -eq 0 ] || problems+="node count went down within a search $down times; "
-    verdict xboard "$tag" "$problems" "$notes"
+    [ -n "$ponder" ] && check_pondering "$pglog"
+    verdict "$program" "$tag" "$problems" "$notes"
 }
+
+# Pondering over polyglot: the engine is told Ponder true, thinks on the
+# expected reply with "go ... ponder", and polyglot turns a guessed reply into
+# "ponderhit" (a missed one into stop and a new go). Adds to $problems and
+# $notes of check_xboard.
+check_pondering() {
+    local pglog=$1 n
+    for n in 'Adapter->Engine: setoption name Ponder value true' 'Adapter->Engine: go .*ponder' \
+             'Adapter->Engine: ponderhit' 'Engine->Adapter: bestmove [a-h1-8qrbn]+ ponder [a-h1-8qrbn]+'; do
+        in_file "$pglog" "$n" || problems+="no \"${n#*: }\" in $pglog; "
+    done
+    notes+="; $(grep -a -c 'Adapter->Engine: go .*ponder' "$pglog") go ponder, $(grep -a -c 'Adapter->Engine: ponderhit' "$pglog") ponderhit"
+}
+
+check_xboard_ponder() { check_xboard "$@" ponder; }
 
 # ---------------------------------------------------------------- scid
 
@@ -259,6 +280,15 @@ EOF
     else problems+="no analysis line in $log; "; fi
     shot scid "$tag" 2-analysing
     notes="$(grep -a -c '^Engine: info .* pv ' "$log") analysis lines"
+    # Two clicks on the up arrow of the "Lines" spin box (enabled only when
+    # the engine lists MultiPV) ask for three lines while the analysis runs.
+    click "$main" 632 277
+    click "$main" 632 277
+    if wait_for 15 in_file "$log" '^Engine: info .*multipv 3 .* pv '; then sleep 4
+    else problems+="no third line (multipv 3) in $log; "; fi
+    shot scid "$tag" 3-three-lines
+    in_file "$log" '^Scid  : setoption name MultiPv value 3' || problems+="Scid did not send MultiPv 3; "
+    notes+=", $(grep -a -c '^Engine: info .*multipv 3 .* pv ' "$log") with multipv 3"
     click "$main" 436 281; sleep 1
     in_file "$log" 'Engine terminated' && problems+="analysis engine ended: $(grep -a 'Engine terminated' "$log" | head -1); "
 
@@ -268,7 +298,7 @@ EOF
     click "$main" 300 15
     click "$main" 330 42
     if wait_for 10 has_window "^Game configuration"; then
-        shot scid "$tag" 3-serious-game-dialog
+        shot scid "$tag" 4-serious-game-dialog
         keys "$(window '^Game configuration')" Return; sleep 6
         click "$main" 221 377
         click "$main" 221 288
@@ -278,14 +308,14 @@ EOF
         if wait_for 160 sh -c "tail -n +$((mark + 1)) '$conv' | grep -a -q '^Engine: bestmove'"; then sleep 1
         else problems+="the engine did not answer in the serious game; "; fi
         sleep 1
-        shot scid "$tag" 4-serious-game-answer
+        shot scid "$tag" 5-serious-game-answer
         tail -n +"$((mark + 1))" "$conv" >"$dir/serious.log"
         notes+="; serious game: $(grep -a -c '^Engine: bestmove' "$dir/serious.log") engine moves"
         grep -a -q 'Engine terminated' "$dir/serious.log" &&
             problems+="serious game engine ended: $(grep -a 'Engine terminated' "$dir/serious.log" | head -1); "
         has_window "^Scid$" && problems+="Scid shows a message box; "
     else
-        shot scid "$tag" 3-no-serious-game-dialog
+        shot scid "$tag" 4-no-serious-game-dialog
         problems+="no serious game dialog; "
     fi
     stop_group "$pid"
@@ -329,16 +359,30 @@ EOF
         echo "   analysis pane at $X,$Y ${WIDTH}x$HEIGHT"
         xdotool mousemove $((X + WIDTH - 45)) $((Y + 35)) click 1
         wait_for 15 in_file "$log" '^--> info .* pv '; sleep 4
+        shot chessx "$tag" 1-analysis
+        # Lines: 3 in the spin box at the left of the top row, while the
+        # analysis runs.
+        xdotool mousemove $((X + 63)) $((Y + 35)) click --repeat 2 1 key ctrl+a type 3
+        xdotool key Tab
+        wait_for 15 in_file "$log" '^--> info .*multipv 3 .* pv '; sleep 4
+        shot chessx "$tag" 2-three-lines
     else
         problems+="no analysis pane; "
+        shot chessx "$tag" 1-no-analysis-pane
     fi
-    shot chessx "$tag" 1-analysis
     stop_group "$pid"
     local infos timed
     infos=$(grep -a -c '^--> info .*score .* pv ' "$log" 2>/dev/null)
     timed=$(grep -a -E '^--> info .*depth .*score .*time .* pv |^--> info .*time .*depth .*score .* pv ' "$log" 2>/dev/null | grep -c .)
-    notes="${infos:-0} lines with score and pv, ${timed:-0} of them with depth and time"
+    # ChessX drops a line whose time is 0 (its Analysis::isValid wants a time
+    # above 0), and so shows no "Complexity", which needs the lines of depth 2.
+    local third zero
+    third=$(grep -a -c '^--> info .*multipv 3 .* pv ' "$log" 2>/dev/null)
+    zero=$(grep -a -c '^--> info .*score .* time 0 .*pv ' "$log" 2>/dev/null)
+    notes="${infos:-0} lines with score and pv, ${timed:-0} of them with depth and time, ${third:-0} with multipv 3, ${zero:-0} with time 0 (not shown)"
     in_file "$log" '^<-- go' || problems+="ChessX never sent go; "
+    in_file "$log" '^<-- setoption name MultiPV value 3' || problems+="ChessX did not send MultiPV 3; "
+    [ "${third:-0}" -gt 0 ] || problems+="no third line (multipv 3) in $log; "
     [ "${infos:-0}" -gt 0 ] || problems+="no info line with score and pv in $log; "
     [ "${timed:-0}" -gt 0 ] || problems+="no info line with depth, score, time and pv (ChessX shows none without time); "
     verdict chessx "$tag" "$problems" "$notes"
