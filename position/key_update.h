@@ -5,9 +5,11 @@
 
 #include "position/bitboard.h"
 
-// Side is the colour that made the move.
+// Side is the colour that made the move. Always inlined: it runs for every
+// move the node search makes, and link-time optimisation does not always
+// see that on its own (bench 7 costs 0.7% more instructions when it is a call).
 template <int Side>
-inline u64 Key_Update(u64 key, T_Move move, const T_Bitboard* board, const T_Undo* undo) {
+[[gnu::always_inline]] inline u64 Key_Update(u64 key, T_Move move, const T_Bitboard* board, const T_Undo* undo) {
     constexpr int enemy = Side == WHITE ? BLACK : WHITE;
     const u64(*own)[64] = zobrist_piece[Side];
     const u64(*other)[64] = zobrist_piece[enemy];
