@@ -85,6 +85,9 @@ bool Apply_Move_Text(T_Bitboard* board, const char* squares, char promotion);
 // reads it, when it is legal in the position; else 0. The record is left
 // as found.
 T_Move Legal_Move_Of_Text(T_Bitboard* board, const char* text);
+// Whether move is a move word the generators give the side to move and it
+// leaves that side's king out of check. The record is left as found.
+bool Move_Is_Legal(T_Bitboard* board, T_Move move);
 
 // ---- Game history ---------------------------------------------------------
 

@@ -30,12 +30,8 @@ int Find_Move(const T_Move_List* list, u8 from, u8 to, char promotion) {
     return -1;
 }
 
-// The generated moves of the side to move, and the entry the text names, or -1.
-int Generated_Entry(const T_Bitboard* board, const char* squares, char promotion, T_Move_List* list) {
-    for (int i = 0; i < 4; i += 2)
-        if (squares[i] < 'a' || squares[i] > 'h' || squares[i + 1] < '1' || squares[i + 1] > '8') return -1;
-    u8 from = (u8)((squares[1] - '1') * 8 + (squares[0] - 'a'));
-    u8 to = (u8)((squares[3] - '1') * 8 + (squares[2] - 'a'));
+// Every generated move of the side to move.
+void Generate_All(const T_Bitboard* board, T_Move_List* list) {
     if (board->colour_move == WHITE) {
         Generate_Captures_White(board, list);
         Generate_Moves_White(board, list);
@@ -43,6 +39,15 @@ int Generated_Entry(const T_Bitboard* board, const char* squares, char promotion
         Generate_Captures_Black(board, list);
         Generate_Moves_Black(board, list);
     }
+}
+
+// The generated moves of the side to move, and the entry the text names, or -1.
+int Generated_Entry(const T_Bitboard* board, const char* squares, char promotion, T_Move_List* list) {
+    for (int i = 0; i < 4; i += 2)
+        if (squares[i] < 'a' || squares[i] > 'h' || squares[i + 1] < '1' || squares[i + 1] > '8') return -1;
+    u8 from = (u8)((squares[1] - '1') * 8 + (squares[0] - 'a'));
+    u8 to = (u8)((squares[3] - '1') * 8 + (squares[2] - 'a'));
+    Generate_All(board, list);
     return Find_Move(list, from, to, promotion);
 }
 
@@ -72,6 +77,14 @@ bool Apply_Move_Text(T_Bitboard* board, const char* squares, char promotion) {
         return false;
     }
     return Make_Entry(board, &list, (u8)found, false);
+}
+
+bool Move_Is_Legal(T_Bitboard* board, T_Move move) {
+    T_Move_List list;
+    Generate_All(board, &list);
+    for (u8 i = 0; i < list.end_list; ++i)
+        if (list.move[i] == move) return Make_Entry(board, &list, i, true);
+    return false;
 }
 
 T_Move Legal_Move_Of_Text(T_Bitboard* board, const char* text) {

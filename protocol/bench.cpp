@@ -16,13 +16,6 @@ constexpr int BENCH_DEFAULT_DEPTH = 11;
 
 double Per_Second(u64 count, double seconds) { return seconds > 0 ? (double)count / seconds : 0.0; }
 
-bool All_Digits(const char* text) {
-    if (*text == 0) return false;
-    for (; *text; ++text)
-        if (*text < '0' || *text > '9') return false;
-    return true;
-}
-
 }  // namespace
 
 T_Bench_Totals Run_Bench(const char* positions, int depth) {

@@ -191,3 +191,10 @@ i64 Read_Decimal(const char* text) {
     }
     return negative ? (i64)(0 - magnitude) : (i64)magnitude;
 }
+
+bool All_Digits(const char* text) {
+    if (*text == 0) return false;
+    for (; *text; ++text)
+        if (*text < '0' || *text > '9') return false;
+    return true;
+}

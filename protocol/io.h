@@ -48,3 +48,5 @@ void Input_From_Memory(const char* data, size_t length);
 // optional sign, then digits up to the first non-digit; 0 without digits.
 // Values beyond the 64-bit range saturate.
 i64 Read_Decimal(const char* text);
+// Whether text is one or more decimal digits and nothing else.
+bool All_Digits(const char* text);

@@ -60,23 +60,12 @@ T_Move Root_Moves(T_Bitboard* board, T_Move_List* list, const T_Search_Limits& l
 // The reply that the line expects after best, when it is a legal move of
 // the position after best: the ponder move of bestmove. 0 otherwise.
 template <int Side> T_Move Expected_Reply(T_Bitboard* board, T_Move best) {
-    constexpr int Opp = OPPONENT<Side>;
     if (PV_line.length < 2 || PV_line.moves[0] != best) return 0;
     const T_Move reply = PV_line.moves[1];
     u8 first = 0;
-    T_Undo undo, reply_undo;
+    T_Undo undo;
     Make_Move<Side>(&first, &undo, &best, board);
-    T_Move_List list;
-    Generate_Captures<Opp>(board, &list);
-    Generate_Moves<Opp>(board, &list);
-    bool legal = false;
-    for (u8 i = 0; i < list.end_list; ++i) {
-        if (list.move[i] != reply) continue;
-        Make_Move<Opp>(&i, &reply_undo, list.move, board);
-        legal = !King_Check<Opp>(board);
-        Unmake_Move<Opp>(&i, &reply_undo, list.move, board);
-        break;
-    }
+    const bool legal = Move_Is_Legal(board, reply);
     Unmake_Move<Side>(&first, &undo, &best, board);
     return legal ? reply : 0;
 }

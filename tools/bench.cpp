@@ -20,13 +20,6 @@ namespace {
 
 constexpr int DEFAULT_DEPTH = 11;
 
-bool All_Digits(const char* text) {
-    if (*text == 0) return false;
-    for (; *text; ++text)
-        if (*text < '0' || *text > '9') return false;
-    return true;
-}
-
 bool Read_File(const char* path, std::string* text) {
     FILE* file = fopen(path, "rb");
     if (!file) return false;

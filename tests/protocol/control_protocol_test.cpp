@@ -206,6 +206,23 @@ double Time_To_Bestmove(Engine_Session* engine, const std::string& lines, std::s
     return used;
 }
 
+// After a ponder search longer than its movetime, ponderhit starts the
+// move's clock: the answer neither comes at once nor after the movetime.
+TEST(Clock, PonderhitStartsTheClockOfTheMove) {
+    Engine_Session engine;
+    engine.Send("uci\nsetoption name Ponder value true\nposition startpos\ngo ponder movetime 500\n");
+    std::string seen;
+    ASSERT_TRUE(engine.Read_Until("info  nps", &seen));
+    EXPECT_FALSE(engine.Read_Until("bestmove", &seen, 1.5)) << seen;
+    engine.Send("ponderhit\n");
+    const double hit = Wall_Seconds();
+    ASSERT_TRUE(engine.Read_Until("bestmove", &seen, 10));
+    const double answer = Wall_Seconds() - hit;
+    // The budget is a third of the movetime: no depth stops before it has passed.
+    EXPECT_GT(answer, 0.1) << seen;
+    EXPECT_LT(answer, 0.5 + 0.5) << seen;
+}
+
 TEST(Clock, GoMovetimeIsAnsweredWithinTheTime) {
     const char* positions[] = {
         START,

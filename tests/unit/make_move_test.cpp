@@ -243,6 +243,44 @@ TEST_F(Moves_List, MatchesTheTextAgainstTheGeneratedMoves) {
     }
 }
 
+// The legal-move readers of searchmoves and of the ponder reply: only a move
+// that is generated and leaves the own king safe, and the record as found.
+TEST(LegalMove, TextAndWordAreLegalMovesOnly) {
+    struct {
+        const char* fen;
+        const char* text;
+        bool legal;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4", true},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e5", false},  // not generated
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e1e2", false},  // blocked
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4q", true},  // read as the moves list reads it
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e", false},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4qq", false},
+        {"4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", "e1g1", false},  // castling out of check
+        {"4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", "e1e2", true},
+        {"4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1", "e2d3", false},  // a pinned bishop
+        {"4k3/4r3/8/8/8/8/4B3/4K3 b - - 0 1", "e7e2", true},
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", true},
+    };
+    for (const auto& c : cases) {
+        T_Bitboard b = Board_From_Fen(c.fen), start;
+        memcpy(&start, &b, sizeof(b));
+        const T_Move move = Legal_Move_Of_Text(&b, c.text);
+        EXPECT_EQ(move != 0, c.legal) << c.fen << " " << c.text;
+        EXPECT_EQ(memcmp(&b, &start, sizeof(b)), 0) << c.fen << " " << c.text;
+        if (move) {
+            EXPECT_TRUE(Move_Is_Legal(&b, move)) << c.fen << " " << c.text;
+        }
+        EXPECT_EQ(memcmp(&b, &start, sizeof(b)), 0) << c.fen << " " << c.text;
+    }
+    // A word no generator gives, and a move of the other side.
+    T_Bitboard b = Board_From_Fen("4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1");
+    EXPECT_FALSE(Move_Is_Legal(&b, 0x12345678));
+    T_Bitboard black = Board_From_Fen("4k3/4r3/8/8/8/8/4B3/4K3 b - - 0 1");
+    EXPECT_FALSE(Move_Is_Legal(&b, Legal_Move_Of_Text(&black, "e7e2")));
+}
+
 // ---- Positions the search cannot take -------------------------------------------
 
 TEST(Unsearchable, NamesTheFirstReason) {

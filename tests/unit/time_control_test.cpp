@@ -261,6 +261,29 @@ TEST_F(Poll, ReadsOneLinePerLook) {
     EXPECT_STREQ(line, "isready");
 }
 
+// Once stopped the search reads no more, and the horizon poll and the
+// quiescence poll of one node never both read a line.
+TEST_F(Poll, ReadsNothingAfterStopAndOneLineANode) {
+    Input("stop\nisready\n");
+    Poll_Now();
+    EXPECT_EQ(stop_search, 1);
+    Poll_Now();
+    Poll_Now();
+    EXPECT_STREQ(Output_Captured(), "");
+    char line[LINE_CAPACITY];
+    EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 7);
+    EXPECT_STREQ(line, "isready");
+
+    SetUp();
+    Input("isready\nisready\n");
+    for (int call = 0; call <= 50000; ++call) Poll_Quiescence();  // the next quiescence call looks
+    Poll_Now();         // a horizon node looks
+    Poll_Quiescence();  // the quiescence node it hands over to: the same node
+    EXPECT_STREQ(Output_Captured(), "readyok\n");
+    Poll_Quiescence();
+    EXPECT_STREQ(Output_Captured(), "readyok\nreadyok\n");
+}
+
 TEST_F(Poll, HardLimitOnTheIterationsProcessorTime) {
     struct {
         double limit;
