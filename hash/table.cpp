@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "protocol/io.h"
+#include "io/io.h"
 
 T_Hash_Entry* hash_table = nullptr;
 u64 hash_mask = 0;

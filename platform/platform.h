@@ -24,6 +24,10 @@ bool Platform_Input_Waiting();
 // has gone, as nothing else can be done then.
 void Platform_Write(const char* data, size_t length);
 
+// Writes all of data to standard error: only the usage message of a
+// command-line argument goes there.
+void Platform_Write_Error(const char* data, size_t length);
+
 // The file of the running program, as a path that fopen takes, ended by a
 // zero; false when the system does not tell or room is too small. The tools
 // find their data beside it.

@@ -62,9 +62,11 @@ bool Platform_Input_Waiting() {
     return FD_ISSET(STDIN_FILENO, &read_set);
 }
 
-void Platform_Write(const char* data, size_t length) {
+namespace {
+
+void Write_All(int descriptor, const char* data, size_t length) {
     while (length > 0) {
-        ssize_t written = write(STDOUT_FILENO, data, length);
+        ssize_t written = write(descriptor, data, length);
         if (written < 0) {
             if (errno == EINTR) continue;
             return;
@@ -73,6 +75,12 @@ void Platform_Write(const char* data, size_t length) {
         length -= (size_t)written;
     }
 }
+
+}  // namespace
+
+void Platform_Write(const char* data, size_t length) { Write_All(STDOUT_FILENO, data, length); }
+
+void Platform_Write_Error(const char* data, size_t length) { Write_All(STDERR_FILENO, data, length); }
 
 bool Platform_Program_Path(char* buffer, size_t room) {
     if (room == 0) return false;

@@ -6,6 +6,8 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
+
 extern "C" {
 // Defined in platform/wasm.js.
 size_t Host_Read(char* buffer, size_t room);
@@ -21,6 +23,9 @@ size_t Platform_Read(char* buffer, size_t room) { return Host_Read(buffer, room)
 bool Platform_Input_Waiting() { return Host_Input_Waiting() != 0; }
 
 void Platform_Write(const char* data, size_t length) { Host_Write(data, length); }
+
+// The C library's standard error: the terminal under Node, the console in a page.
+void Platform_Write_Error(const char* data, size_t length) { fwrite(data, 1, length, stderr); }
 
 bool Platform_Program_Path(char* buffer, size_t room) { return Host_Program_Path(buffer, room) != 0; }
 

@@ -76,8 +76,10 @@ bool Platform_Input_Waiting() {
     }
 }
 
-void Platform_Write(const char* data, size_t length) {
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+void Write_All(DWORD handle, const char* data, size_t length) {
+    HANDLE output = GetStdHandle(handle);
     while (length > 0) {
         DWORD written = 0;
         if (!WriteFile(output, data, length < MOST_AT_ONCE ? (DWORD)length : MOST_AT_ONCE, &written, nullptr) ||
@@ -87,6 +89,12 @@ void Platform_Write(const char* data, size_t length) {
         length -= written;
     }
 }
+
+}  // namespace
+
+void Platform_Write(const char* data, size_t length) { Write_All(STD_OUTPUT_HANDLE, data, length); }
+
+void Platform_Write_Error(const char* data, size_t length) { Write_All(STD_ERROR_HANDLE, data, length); }
 
 bool Platform_Program_Path(char* buffer, size_t room) {
     const DWORD size = room < MOST_AT_ONCE ? (DWORD)room : MOST_AT_ONCE;

@@ -3,17 +3,7 @@
 // piece codes (mailboxes); both forms always agree.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-typedef uint8_t u8;
-typedef uint16_t u16;
-typedef uint32_t u32;
-typedef uint64_t u64;
-typedef int8_t i8;
-typedef int16_t i16;
-typedef int32_t i32;
-typedef int64_t i64;
+#include "platform/types.h"
 
 // Side codes, as stored in colour_move.
 enum : u8 { BLACK = 0, WHITE = 1 };

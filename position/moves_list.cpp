@@ -3,10 +3,9 @@
 // carries the right kind, moving piece and captured piece.
 #include <cstring>
 
-#include "movegen/generate.h"
 #include "position/bitboard.h"
-#include "position/make_move.h"
-#include "protocol/io.h"
+#include "position/legal_walk.h"
+#include "io/io.h"
 
 namespace {
 
@@ -30,41 +29,27 @@ int Find_Move(const T_Move_List* list, u8 from, u8 to, char promotion) {
     return -1;
 }
 
-// Every generated move of the side to move.
-void Generate_All(const T_Bitboard* board, T_Move_List* list) {
-    if (board->colour_move == WHITE) {
-        Generate_Captures_White(board, list);
-        Generate_Moves_White(board, list);
-    } else {
-        Generate_Captures_Black(board, list);
-        Generate_Moves_Black(board, list);
-    }
-}
-
 // The generated moves of the side to move, and the entry the text names, or -1.
 int Generated_Entry(const T_Bitboard* board, const char* squares, char promotion, T_Move_List* list) {
     for (int i = 0; i < 4; i += 2)
         if (squares[i] < 'a' || squares[i] > 'h' || squares[i + 1] < '1' || squares[i + 1] > '8') return -1;
     u8 from = (u8)((squares[1] - '1') * 8 + (squares[0] - 'a'));
     u8 to = (u8)((squares[3] - '1') * 8 + (squares[2] - 'a'));
-    Generate_All(board, list);
+    if (board->colour_move == WHITE) Generate_All<WHITE>(board, list);
+    else Generate_All<BLACK>(board, list);
     return Find_Move(list, from, to, promotion);
 }
 
-// Makes list->move[index]; with undo_after, takes it back again and says
-// whether it left Side's king out of check.
-template <int Side> bool Make_Entry(T_Bitboard* board, T_Move_List* list, u8 index, bool undo_after) {
-    T_Undo undo;
-    Make_Move<Side>(&index, &undo, list->move, board);
-    if (!undo_after) return true;
-    const bool legal = !King_Check<Side>(board);
-    Unmake_Move<Side>(&index, &undo, list->move, board);
+// Whether entry index of the generated list leaves the mover's king out of check.
+template <int Side> bool Entry_Is_Legal(T_Bitboard* board, T_Move_List* list, int index) {
+    bool legal = false;
+    Walk_Legal_Moves<Side>(board, list, [&](u8 i) { return !(legal = i == index); });
     return legal;
 }
 
-bool Make_Entry(T_Bitboard* board, T_Move_List* list, u8 index, bool undo_after) {
-    return board->colour_move == WHITE ? Make_Entry<WHITE>(board, list, index, undo_after)
-                                       : Make_Entry<BLACK>(board, list, index, undo_after);
+bool Entry_Is_Legal(T_Bitboard* board, T_Move_List* list, int index) {
+    return board->colour_move == WHITE ? Entry_Is_Legal<WHITE>(board, list, index)
+                                       : Entry_Is_Legal<BLACK>(board, list, index);
 }
 
 }  // namespace
@@ -76,15 +61,20 @@ bool Apply_Move_Text(T_Bitboard* board, const char* squares, char promotion) {
         Out_Text("WARNING ! moves error\n");
         return false;
     }
-    return Make_Entry(board, &list, (u8)found, false);
+    u8 index = (u8)found;
+    T_Undo undo;
+    if (board->colour_move == WHITE) Make_Move<WHITE>(&index, &undo, list.move, board);
+    else Make_Move<BLACK>(&index, &undo, list.move, board);
+    return true;
 }
 
 bool Move_Is_Legal(T_Bitboard* board, T_Move move) {
     T_Move_List list;
-    Generate_All(board, &list);
+    if (board->colour_move == WHITE) Generate_All<WHITE>(board, &list);
+    else Generate_All<BLACK>(board, &list);
     for (u8 i = 0; i < list.end_list; ++i)
-        if (list.move[i] == move) return Make_Entry(board, &list, i, true);
-    return false;
+        if (list.move[i] == move) return Entry_Is_Legal(board, &list, i);
+    return false;  // not a move of the generators
 }
 
 T_Move Legal_Move_Of_Text(T_Bitboard* board, const char* text) {
@@ -92,6 +82,6 @@ T_Move Legal_Move_Of_Text(T_Bitboard* board, const char* text) {
     if (length != 4 && length != 5) return 0;
     T_Move_List list;
     const int found = Generated_Entry(board, text, length == 5 ? text[4] : 0, &list);
-    if (found < 0 || !Make_Entry(board, &list, (u8)found, true)) return 0;
+    if (found < 0 || !Entry_Is_Legal(board, &list, found)) return 0;
     return list.move[found];
 }

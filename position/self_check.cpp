@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "position/bitboard.h"
-#include "protocol/io.h"
+#include "io/io.h"
 
 namespace {
 

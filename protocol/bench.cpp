@@ -7,7 +7,7 @@
 
 #include "hash/hash.h"
 #include "platform/platform.h"
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {
@@ -74,12 +74,12 @@ void Print_Bench_Speed(int depth, const T_Bench_Totals& totals) {
 int Bench_Command(int argc, const char* const* argv) {
     int depth = BENCH_DEFAULT_DEPTH;
     if (argc > 2) {
-        if (!All_Digits(argv[2])) {
-            Out_Text("usage: bench [DEPTH]\n");
+        const i64 asked = All_Digits(argv[2]) ? Read_Decimal(argv[2]) : 0;
+        if (argc > 3 || asked < 1 || asked > MAX_DEPTH) {
+            Err_Text("usage: bench [DEPTH]   (DEPTH from 1 to 50, 11 when not given)\n");
             return 2;
         }
-        const i64 asked = Read_Decimal(argv[2]);
-        depth = asked < MAX_DEPTH ? (int)asked : MAX_DEPTH;
+        depth = (int)asked;
     }
     const T_Bench_Totals totals = Run_Bench(bench_positions, depth);
     if (!totals.ok) return 1;

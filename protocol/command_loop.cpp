@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "hash/hash.h"
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 char command_line[LINE_CAPACITY];
@@ -72,7 +72,7 @@ int Dispatch_Command(T_Bitboard* board, const char* line) {
 
 int Command_Loop(T_Bitboard* board) {
     for (;;) {
-        if (Read_Line(command_line, LINE_CAPACITY) < 0) return STATUS_END_OF_INPUT;
+        if (Read_Command_Line(command_line, LINE_CAPACITY) < 0) return STATUS_END_OF_INPUT;
         int status = Dispatch_Command(board, command_line);
         if (status != KEEP_GOING) return status;
     }

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "hash/hash.h"
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {
@@ -10,8 +10,6 @@ namespace {
 // A copy of the line, cut into tokens at the spaces.
 char go_tokens[LINE_CAPACITY];
 
-constexpr u8 ABSENT_COUNT = 255;
-constexpr double ABSENT_TIME = -1;
 constexpr u8 HASH_AGE_WRAP = 250;
 
 enum T_Go_Keyword {
@@ -48,12 +46,7 @@ double Seconds(const char* milliseconds) {
 }  // namespace
 
 void Parse_Go_Limits(const char* line, T_Go_Limits* limits) {
-    limits->depth = limits->movestogo = ABSENT_COUNT;
-    limits->infinite = limits->ponder = 0;
-    limits->wtime = limits->btime = limits->movetime = ABSENT_TIME;
-    limits->winc = limits->binc = 0;
-    limits->nodes = 0;
-    limits->searchmoves_count = 0;
+    *limits = T_Go_Limits();
     size_t length = strnlen(line, sizeof(go_tokens) - 1);
     memcpy(go_tokens, line, length);
     go_tokens[length] = 0;
@@ -63,21 +56,21 @@ void Parse_Go_Limits(const char* line, T_Go_Limits* limits) {
     const char* word = Next_Token(&cursor);
     while (word) {
         const int keyword = Keyword_Of(word);
+        word = Next_Token(&cursor);
         if (keyword == GO_SEARCHMOVES) {
             // The moves run to the next keyword or the end of the line.
-            while ((word = Next_Token(&cursor)) && Keyword_Of(word) == GO_KEYWORDS)
+            for (; word && Keyword_Of(word) == GO_KEYWORDS; word = Next_Token(&cursor))
                 if (limits->searchmoves_count < MAX_ROOT_MOVES) limits->searchmoves[limits->searchmoves_count++] = word;
             continue;
         }
         if (keyword == GO_INFINITE) limits->infinite = 1;
         if (keyword == GO_PONDER) limits->ponder = 1;
-        if (keyword == GO_KEYWORDS || keyword == GO_INFINITE || keyword == GO_PONDER) {
-            word = Next_Token(&cursor);
-            continue;
-        }
-        // A keyword that ends the line has no value and counts as absent.
-        const char* value = Next_Token(&cursor);
-        if (!value) break;
+        if (keyword == GO_KEYWORDS || keyword == GO_INFINITE || keyword == GO_PONDER) continue;
+        // A keyword followed by another keyword, or ending the line, has no
+        // value and counts as absent; the other keyword is read as such.
+        if (!word || Keyword_Of(word) != GO_KEYWORDS) continue;
+        const char* value = word;
+        word = Next_Token(&cursor);
         switch (keyword) {
         case GO_DEPTH: limits->depth = (u8)Read_Decimal(value); break;
         case GO_WTIME: limits->wtime = Seconds(value); break;
@@ -93,15 +86,15 @@ void Parse_Go_Limits(const char* line, T_Go_Limits* limits) {
         }
         default: break;  // mate: the search ends at the first mate score it finds anyway
         }
-        word = Next_Token(&cursor);
     }
 }
 
 void Parse_Go(T_Bitboard* board, const char* line) {
-    T_Go_Limits limits;
+    static T_Go_Limits limits;
     Parse_Go_Limits(line, &limits);
     hash_age = hash_age > HASH_AGE_WRAP ? 1 : (u8)(hash_age + 1);
-    const bool ponder = limits.ponder && option_ponder;
+    limits.lines = option_multipv;
+    limits.ponder_reply = option_ponder;
 
     if (const char* reason = Position_Unsearchable(board)) {
         Out_Text("info string ");
@@ -109,24 +102,11 @@ void Parse_Go(T_Bitboard* board, const char* line) {
         Out_Char('\n');
         // Analysis of any position ends with stop, this one too, and pondering with ponderhit.
         stop_search = 0;
-        pondering = ponder;
-        if (limits.infinite || ponder) Wait_For_Stop(limits.infinite);
+        pondering = limits.ponder;
+        if (limits.infinite || limits.ponder) Hold_Bestmove(limits.infinite);
         pondering = 0;
         if (!quit_requested) Out_Text("bestmove 0000\n");
         return;
     }
-
-    static T_Search_Limits more;
-    more.nodes = limits.nodes;
-    more.lines = option_multipv;
-    more.ponder = ponder;
-    more.ponder_reply = option_ponder;
-    more.root_move_count = 0;
-    for (u16 i = 0; i < limits.searchmoves_count; ++i)
-        if (const T_Move move = Legal_Move_Of_Text(board, limits.searchmoves[i])) more.root_moves[more.root_move_count++] = move;
-    // Named moves none of which is legal leave every move to the search.
-    if (limits.searchmoves_count > 0 && more.root_move_count == 0)
-        Out_Text("info string searchmoves names no legal move: searching every move\n");
-    Iterative_Deepening(board, limits.depth, limits.movestogo, limits.infinite, limits.wtime, limits.btime,
-                        limits.winc, limits.binc, limits.movetime, more);
+    Iterative_Deepening(board, limits);
 }

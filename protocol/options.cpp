@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "hash/hash.h"
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 u16 option_multipv = 1;
@@ -42,7 +42,6 @@ bool Apply_Multipv(const char* value) {
 
 // "true" or "false" in any case; anything else leaves the option as it is.
 bool Apply_Ponder(const char* value) {
-    while (*value == ' ') ++value;
     if (strcasecmp(value, "true") == 0) option_ponder = 1;
     else if (strcasecmp(value, "false") == 0) option_ponder = 0;
     return true;
@@ -58,7 +57,10 @@ const T_Option options[] = {
     {"Threads", OPTION_SPIN, 1, 1, 1, Apply_Threads},
 };
 
-bool Is_Space(char c) { return c == ' '; }
+bool Is_Space(char c) { return c == ' ' || c == '\t'; }
+
+// The value text without the white space around it.
+char value_text[LINE_CAPACITY];
 
 // The next word of text: its start, and its length in *length (0 at the end).
 const char* Next_Word(const char* text, size_t* length) {
@@ -132,7 +134,16 @@ void Print_Options() {
 
 bool Setoption_Command(const char* line) {
     const char* value;
-    for (const T_Option& option : options)
-        if (Setoption_Value(line, option.name, &value)) return option.apply(value);
+    for (const T_Option& option : options) {
+        if (!Setoption_Value(line, option.name, &value)) continue;
+        while (Is_Space(*value)) ++value;
+        size_t length = strnlen(value, sizeof(value_text) - 1);
+        while (length > 0 && Is_Space(value[length - 1])) --length;
+        // An empty value changes nothing.
+        if (length == 0) return true;
+        memcpy(value_text, value, length);
+        value_text[length] = 0;
+        return option.apply(value_text);
+    }
     return true;  // an option the engine does not have
 }

@@ -1,34 +1,41 @@
-// Input polling during a search: the one thread looks at standard input and
-// at the clocks every 50001 horizon calls, so that stop, quit, isready,
-// ponderhit and the time limits act while the search runs. A search never
-// waits for input: a line that has arrived in part stays buffered until it
-// is whole. Once stop or quit has been read, the search reads no more: the
-// lines after it belong to the command loop.
+// Input polling during a search: the one thread looks at standard input, at
+// the clocks and at the node limit every few nodes, so that stop, quit,
+// isready, ponderhit and the limits act within a fraction of a millisecond.
+// A search never waits for input: a line that has arrived in part stays
+// buffered until it is whole. Once stop or quit has been read, the search
+// reads no more: the lines after it belong to the command loop.
 #include <cstring>
 
-#include "protocol/io.h"
+#include "io/io.h"
+#include "platform/platform.h"
 #include "protocol/uci.h"
 
-u16 poll_counter;
 char poll_line[LINE_CAPACITY];
 u8 quit_requested;
 
 namespace {
 
-// Horizon calls that go by without a look; the next one polls.
-constexpr u16 POLL_INTERVAL = 50000;
-// The wall-clock cap and the node limit are looked at every this many nodes,
-// interior and quiescence nodes alike: a poll interval can be longer than a
-// short movetime, and a search cut by the table makes few horizon calls at all.
-constexpr u32 CAP_CHECK_INTERVAL = 1024;
+// Nodes between two looks at the clocks, interior and quiescence nodes
+// alike: a fraction of a millisecond of search on any processor.
+constexpr u32 POLL_NODES = 1024;
+// Input is looked at no more often than every INPUT_LEAST_GAP microseconds,
+// and seldom enough that looking takes at most one part in INPUT_COST_SHARE
+// of the search: a system call costs a microsecond, a page's look at its
+// messages far more.
+constexpr i64 INPUT_LEAST_GAP = 500;
+constexpr i64 INPUT_COST_SHARE = 20;
 
 // A search without a limit of its own ends with the end of input: nobody is
 // left to send stop.
 bool stop_at_input_end;
+u32 poll_countdown;
+i64 next_input_look;  // wall-clock microseconds
 
-// Acts on a line read while a search runs or while go infinite or go ponder
-// waits: stop and quit end the search, isready is answered at once,
-// ponderhit lets a ponder search's limits apply, anything else is dropped.
+// Acts on a line read while a search runs or while bestmove is held back:
+// stop and quit end the search, isready is answered at once, ponderhit lets
+// a ponder search's limits apply (and is dropped when no ponder search runs),
+// any other line is kept for the command loop, which carries it out after
+// bestmove, as a script that sends its commands at once expects.
 void Search_Command(const char* line) {
     if (strcmp(line, "stop") == 0) {
         stop_search = 1;
@@ -37,59 +44,54 @@ void Search_Command(const char* line) {
         stop_search = 1;
     } else if (strcmp(line, "isready") == 0) {
         Reply_Isready();
-    } else if (strcmp(line, "ponderhit") == 0 && pondering) {
-        stop_at_input_end = Ponder_Hit();
+    } else if (strcmp(line, "ponderhit") == 0) {
+        if (pondering) stop_at_input_end = Ponder_Hit();
+    } else {
+        Keep_Line(line);
     }
 }
 
-// The poll proper: one waiting line, unless the search has been stopped,
-// the end of input, the hard limit and the cap.
+// One waiting line, unless the search has been stopped or the last look was
+// too recent.
+void Look_For_Input() {
+    if (stop_search) return;
+    const i64 now = Platform_Wall_Microseconds();
+    if (now < next_input_look) return;
+    if (Read_Waiting_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
+    const i64 after = Platform_Wall_Microseconds();
+    const i64 gap = INPUT_COST_SHARE * (after - now);
+    next_input_look = after + (gap > INPUT_LEAST_GAP ? gap : INPUT_LEAST_GAP);
+}
+
+// Nodes until the next look: POLL_NODES, or fewer when the node limit is nearer.
+u32 Next_Look() {
+    const u64 before_limit = Nodes_Before_Limit();
+    return before_limit != 0 && before_limit < POLL_NODES ? (u32)before_limit : POLL_NODES;
+}
+
+// The look proper: the input, the end of input, the hard limit, the cap and
+// the node limit; the next look comes before the node limit can be passed.
 void Look_Around() {
-    if (!stop_search && Read_Waiting_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
+    Look_For_Input();
     if (stop_at_input_end && Input_Ended()) stop_search = 1;
-    Time_Stamp();
-    if (Hard_Limit_Passed() || Wall_Cap_Passed()) stop_search = 1;
+    if (time_limit > 0) Time_Stamp();
+    if (Hard_Limit_Passed() || Wall_Cap_Passed() || Node_Limit_Passed()) stop_search = 1;
+    poll_countdown = Next_Look();
 }
-
-// Counts calls; true on every (POLL_INTERVAL + 1)-th.
-bool Time_To_Look(u16* counter) {
-    if (*counter <= POLL_INTERVAL) {
-        ++*counter;
-        return false;
-    }
-    *counter = 1;
-    return true;
-}
-
-u16 quiescence_counter;
-u32 cap_counter;
 
 }  // namespace
 
 void Poll_Start(bool unlimited) {
-    poll_counter = 0;
-    quiescence_counter = 0;
-    cap_counter = 0;
+    poll_countdown = Next_Look();
+    next_input_look = 0;
     stop_at_input_end = unlimited;
 }
 
-void Poll_Input() {
-    if (!Time_To_Look(&poll_counter)) return;
-    Look_Around();
-    // The quiescence node this horizon node hands over to is the same node:
-    // its own poll, were it due there, waits one node more.
-    if (quiescence_counter > POLL_INTERVAL) quiescence_counter = POLL_INTERVAL;
+void Poll_Node() {
+    if (--poll_countdown == 0) Look_Around();
 }
 
-void Poll_Quiescence() {
-    if (Time_To_Look(&quiescence_counter)) Look_Around();
-}
-
-void Check_Cap() {
-    if (++cap_counter % CAP_CHECK_INTERVAL == 0 && (Wall_Cap_Passed() || Node_Limit_Passed())) stop_search = 1;
-}
-
-void Wait_For_Stop(bool infinite) {
+void Hold_Bestmove(bool infinite) {
     while (!stop_search && (infinite || pondering)) {
         if (Read_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
         else if (Input_Ended()) return;  // an over-long line is dropped and the wait goes on

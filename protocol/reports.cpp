@@ -1,7 +1,7 @@
 // The search's reports: the iteration line, the currmove and per-move lines
 // of the root, bestmove, and the move texts inside them. Scores arrive from
 // White's point of view and are written from the side to move's.
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 i32 last_info_score = -999999999;

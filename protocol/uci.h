@@ -33,31 +33,15 @@ bool Setoption_Value(const char* line, const char* option_name, const char** val
 
 // ---- Go ------------------------------------------------------------------
 
-// The limits of a go line. Absent values: depth and movestogo 255, wtime,
-// btime and movetime -1, winc, binc, infinite, ponder, nodes and the
-// searchmoves count 0. Times in seconds. The searchmoves texts point into a
-// copy of the line that lasts until the next go line is parsed.
-struct T_Go_Limits {
-    u8 depth;
-    u8 movestogo;
-    u8 infinite;
-    double wtime;
-    double btime;
-    double winc;
-    double binc;
-    double movetime;
-    u8 ponder;
-    u64 nodes;
-    u16 searchmoves_count;
-    const char* searchmoves[MAX_ROOT_MOVES];
-};
+// The limits of a go line; searchmoves point into a copy of the line that
+// lasts until the next go line is parsed. A keyword that needs a number and
+// is followed by another keyword or by nothing takes no value.
 void Parse_Go_Limits(const char* line, T_Go_Limits* limits);
 // Reads the limits, advances hash_age and runs the search to its bestmove.
 void Parse_Go(T_Bitboard* board, const char* line);
 
 // ---- Input polling during search ---------------------------------------
 
-extern u16 poll_counter;
 extern char poll_line[LINE_CAPACITY];
 // Set by the poll when quit arrives during a search: the search unwinds
 // without bestmove and the command loop ends the process with status 1.
@@ -65,19 +49,17 @@ extern u8 quit_requested;
 
 // Clears the poll's counters at the start of a search, so that no search
 // depends on the ones before. An unlimited search (go infinite, or go with
-// neither depth nor time) also ends at the end of input.
+// neither depth nor time nor nodes) also ends at the end of input.
 void Poll_Start(bool unlimited);
-void Poll_Input();
-// The same looks, counted over quiescence nodes: a capture tree of a
-// position crowded with pieces can run for long without a horizon call.
-void Poll_Quiescence();
-// Called by every node: every 1024th looks at the wall-clock cap and the node limit.
-void Check_Cap();
-// After go infinite or go ponder has ended by itself: waits for stop (or
-// quit, or the end of input, or for a ponder search ponderhit) before
-// bestmove may be written; answers isready meanwhile. Returns at once when
-// the search has already been stopped.
-void Wait_For_Stop(bool infinite);
+// Called by every node the search enters: every POLL_NODES nodes at most,
+// and before the node limit can be passed, it looks at the input, the end
+// of input, the clocks and the node limit.
+void Poll_Node();
+// Keeps bestmove back until the interface may have it: after go infinite
+// until stop, and during a ponder search until ponderhit or stop (or quit,
+// or the end of input); answers isready meanwhile. Returns at once when the
+// search has already been stopped.
+void Hold_Bestmove(bool infinite);
 
 // ---- Search reports --------------------------------------------------------
 

@@ -4,7 +4,9 @@
 // the search left the material balance, the key and the best move intact.
 #include "search/twins.h"
 
-#include "protocol/io.h"
+#include "position/legal_walk.h"
+
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {
@@ -19,14 +21,22 @@ template <int Side> u16 Material_Count(const T_Bitboard* board) {
     return sum;
 }
 
+// The root moves that the go's searchmoves texts name, when legal here; 0 when none.
+u16 Listed_Moves(T_Bitboard* board, const T_Go_Limits& go, T_Move* listed) {
+    u16 n = 0;
+    for (u16 i = 0; i < go.searchmoves_count; ++i)
+        if (const T_Move move = Legal_Move_Of_Text(board, go.searchmoves[i])) listed[n++] = move;
+    return n;
+}
+
 // Keeps the root moves that searchmoves names, captures still before the
 // quiet moves as generated.
-void Keep_Listed(T_Move_List* list, const T_Search_Limits& limits) {
+void Keep_Listed(T_Move_List* list, const T_Move* listed, u16 listed_count) {
     u8 n = 0, captures = 0;
     for (u8 i = 0; i < list->end_list; ++i) {
-        bool listed = false;
-        for (u16 k = 0; k < limits.root_move_count; ++k) listed |= list->move[i] == limits.root_moves[k];
-        if (!listed) continue;
+        bool kept = false;
+        for (u16 k = 0; k < listed_count; ++k) kept |= list->move[i] == listed[k];
+        if (!kept) continue;
         if (i < list->end_captures) ++captures;
         list->move[n] = list->move[i];
         list->sort_score[n] = list->sort_score[i];
@@ -37,24 +47,26 @@ void Keep_Listed(T_Move_List* list, const T_Search_Limits& limits) {
 }
 
 // The root list in generation order, only the listed moves when searchmoves
-// names some, and its first legal move (0 if none); *legal_count counts them.
+// names legal ones, and its first legal move (0 if none); *legal_count counts them.
 template <int Side>
-T_Move Root_Moves(T_Bitboard* board, T_Move_List* list, const T_Search_Limits& limits, u16* legal_count) {
-    Generate_Captures<Side>(board, list);
-    Generate_Moves<Side>(board, list);
-    if (limits.root_move_count) Keep_Listed(list, limits);
+T_Move Root_Moves(T_Bitboard* board, T_Move_List* list, const T_Go_Limits& go, u16* legal_count) {
+    static T_Move listed[MAX_ROOT_MOVES];
+    const u16 listed_count = Listed_Moves(board, go, listed);
+    Generate_All<Side>(board, list);
     T_Move first = 0;
     *legal_count = 0;
-    T_Undo undo;
-    for (u8 i = 0; i < list->end_list; ++i) {
-        Make_Move<Side>(&i, &undo, list->move, board);
-        bool legal = !King_Check<Side>(board);
-        Unmake_Move<Side>(&i, &undo, list->move, board);
-        if (!legal) continue;
+    Walk_Legal_Moves<Side>(board, list, [&](u8 i) {
         if (!first) first = list->move[i];
         ++*legal_count;
-    }
-    return first;
+        return true;
+    });
+    // Named moves none of which is legal leave every move to the search.
+    if (go.searchmoves_count > 0 && listed_count == 0 && first)
+        Out_Text("info string searchmoves names no legal move: searching every move\n");
+    if (listed_count == 0) return first;
+    Keep_Listed(list, listed, listed_count);
+    *legal_count = list->end_list;
+    return list->move[0];
 }
 
 // The reply that the line expects after best, when it is a legal move of
@@ -70,27 +82,25 @@ template <int Side> T_Move Expected_Reply(T_Bitboard* board, T_Move best) {
     return legal ? reply : 0;
 }
 
-// The clocks and limits of the running go, which a ponderhit applies in
-// the middle of the search.
-struct T_Go_Clock {
-    u8 colour, depth, movestogo, infinite;
-    double wtime, btime, winc, binc, movetime;
-    u64 nodes;
-};
-T_Go_Clock go_clock;
+// The running go, whose limits a ponderhit applies in the middle of the
+// search; null when no search runs.
+const T_Go_Limits* go_running;
+u8 go_colour;
 T_Time_Plan plan;
+// The longest iteration of depth BUDGET_MIN_DEPTH or more so far, in seconds:
+// past the budget, the same go without pondering would have ended.
+double longest_iteration;
 
 // The plan of the go's own limits, with the cap and the node limit counted
 // from now; returns whether the go has no limit of its own.
 bool Apply_Go_Limits() {
-    const T_Go_Clock& g = go_clock;
-    plan = Time_Plan(g.colour, Game_Ply(), g.depth, g.movestogo, g.infinite, g.wtime, g.btime, g.winc, g.binc,
-                     g.movetime);
+    const T_Go_Limits& go = *go_running;
+    plan = Time_Plan(go_colour, Game_Ply(), go);
     // Analysis under go infinite ends only with stop, whatever clocks come with it.
-    if (g.infinite) Wall_Cap_Rearm(g.colour, -1, -1, -1);
-    else Wall_Cap_Rearm(g.colour, g.wtime, g.btime, g.movetime);
-    Node_Limit_Start(g.nodes ? Nodes_Of_Go() + g.nodes : 0);
-    return g.depth == 255 && plan.budget == -1 && g.nodes == 0;
+    if (go.infinite) Wall_Cap_Rearm(go_colour, -1, -1, -1);
+    else Wall_Cap_Rearm(go_colour, go.wtime, go.btime, go.movetime);
+    Node_Limit_Start(go.nodes ? Nodes_Of_Go() + go.nodes : 0);
+    return go.depth == 255 && plan.budget == -1 && go.nodes == 0;
 }
 
 void Check_Key(const T_Bitboard* board, u64 key_check) {
@@ -103,25 +113,31 @@ u8 pondering;
 
 bool Ponder_Hit() {
     pondering = 0;
-    // The running depth's clock counts from now, like the cap.
-    time_start = Process_Time();
-    return Apply_Go_Limits();
+    if (!go_running) return false;  // a position refused before any search: nothing to apply
+    // The iterations keep their own clocks, begun while pondering, so the
+    // time spent pondering counts towards the move.
+    const bool unlimited = Apply_Go_Limits();
+    if (plan.budget != -1 && longest_iteration > plan.budget) stop_search = 1;
+    return unlimited;
 }
 
-void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
-                         double wtime, double btime, double winc, double binc, double movetime,
-                         const T_Search_Limits& limits) {
+void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     const u8 colour = board->colour_move;
-    go_clock = {colour, depth, movestogo, infinite, wtime, btime, winc, binc, movetime, limits.nodes};
-    pondering = limits.ponder;
+    go_running = &go;
+    go_colour = colour;
+    pondering = go.ponder;
+    longest_iteration = 0;
     nodes_root = nodes_search = nodes_total = nodes_entered = 0;
     Wall_Cap_Start(colour, -1, -1, -1);
     // Until ponderhit a ponder search keeps only its depth: it runs as go infinite would.
     bool unlimited;
     if (pondering) {
-        plan = Time_Plan(colour, Game_Ply(), depth, movestogo, 1, -1, -1, 0, 0, -1);
+        T_Go_Limits analysis;
+        analysis.depth = go.depth;
+        analysis.infinite = 1;
+        plan = Time_Plan(colour, Game_Ply(), analysis);
         Node_Limit_Start(0);
-        unlimited = depth == 255;
+        unlimited = go.depth == 255;
     } else {
         unlimited = Apply_Go_Limits();
     }
@@ -139,8 +155,8 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
 
     T_Move_List list;
     u16 legal_count;
-    const T_Move first_legal = colour ? Root_Moves<WHITE>(board, &list, limits, &legal_count)
-                                      : Root_Moves<BLACK>(board, &list, limits, &legal_count);
+    const T_Move first_legal = colour ? Root_Moves<WHITE>(board, &list, go, &legal_count)
+                                      : Root_Moves<BLACK>(board, &list, go, &legal_count);
     // The answer until an iteration completes a root move: the first legal move.
     PV_line.moves[0] = first_legal;
     PV_line.length = first_legal ? 1 : 0;
@@ -148,7 +164,7 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
     best_from = From_Square(first_legal);
     best_to = To_Square(first_legal);
     // Several lines, as many as there are moves for them.
-    const u16 lines = limits.lines < legal_count ? limits.lines : legal_count > 0 ? legal_count : 1;
+    const u16 lines = go.lines < legal_count ? go.lines : legal_count > 0 ? legal_count : 1;
 
     bool mate = false;
     for (u8 d = 1; d <= plan.depth_limit; ++d) {
@@ -159,10 +175,10 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
         if (d > 1 && Node_Limit_Passed()) break;
         time_start = Process_Time();
 
-        const i32 score = limits.lines > 1 ? Root_Lines(board, &list, d, lines)
+        const i32 score = go.lines > 1 ? Root_Lines(board, &list, d, lines)
                           : colour         ? Root_White(board, &list, d)
                                            : Root_Black(board, &list, d);
-        if (quit_requested) return;
+        if (quit_requested) break;
         Clock_Depth_One_Done();
         Time_Stamp();
         const double seconds = Elapsed_Seconds();
@@ -172,23 +188,25 @@ void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
         Check_Key(board, key_check);
         const u64 nodes_iteration = nodes_root + nodes_search;
         nodes_total += nodes_iteration;
-        if (limits.lines > 1) Print_Lines(colour, d, seconds, nodes_iteration, nodes_total, Milliseconds_Of_Go());
+        if (go.lines > 1) Print_Lines(colour, d, seconds, nodes_iteration, nodes_total, Milliseconds_Of_Go());
         else Print_Iteration_Info(colour, d, seconds, score, nodes_iteration, nodes_total, Milliseconds_Of_Go());
 
-        const i32 own_score = colour ? score : -score;
-        mate = own_score > SCORE_MATE_REPORTED || own_score < -SCORE_MATE_REPORTED;
+        // With several lines a mate in one of them ends the search only once every line has one.
+        mate = go.lines > 1 ? Every_Line_Mates(lines) : Is_Mate_Score(score);
+        if (d >= BUDGET_MIN_DEPTH && seconds > longest_iteration) longest_iteration = seconds;
         if (plan.budget != -1 && seconds > plan.budget && d >= BUDGET_MIN_DEPTH) break;
     }
 
     // After go infinite, and before ponderhit, bestmove waits for stop even when the search is over.
-    if ((infinite || pondering) && !stop_search) Wait_For_Stop(infinite);
+    if ((go.infinite || pondering) && !stop_search) Hold_Bestmove(go.infinite);
     pondering = 0;
+    go_running = nullptr;
     if (quit_requested) return;
 
     Check_Key(board, key_check);
     const T_Move best = first_legal ? PV_line.moves[0] : 0;
     T_Move reply = 0;
-    if (best && limits.ponder_reply)
+    if (best && go.ponder_reply)
         reply = colour ? Expected_Reply<WHITE>(board, best) : Expected_Reply<BLACK>(board, best);
     Print_Bestmove(best, reply);
     if (best) {

@@ -57,3 +57,10 @@ void Print_Lines(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 n
     for (u16 k = 0; k < found_count; ++k)
         Print_Line_Info(colour, depth, seconds, &found[k], (u16)(k + 1), nodes_iteration, nodes_of_go, milliseconds);
 }
+
+bool Every_Line_Mates(u16 lines) {
+    if (found_count < lines) return false;
+    for (u16 k = 0; k < found_count; ++k)
+        if (!Is_Mate_Score(found[k].score_move)) return false;
+    return true;
+}

@@ -82,17 +82,15 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
                 u8 previous_kind, u8 pv_node, u8 in_check, u8 under_null) {
     constexpr int Opp = OPPONENT<Side>;
     if (stop_search) return 0;
-    Check_Cap();
     // The deepest ply whose children's slots still fit the ply-indexed arrays.
     if (ply >= MAX_PLY) {
         i32 s = Static_Score(board);
         if (pv_node) PV_From_Path(s, ply);
         return s;
     }
-    if (ply >= depth) {
-        Poll_Input();
-        return Quiescence<Side>(board, alpha, beta, ply, pv_node);
-    }
+    // A horizon node is the quiescence node it hands over to: it polls there.
+    if (ply >= depth) return Quiescence<Side>(board, alpha, beta, ply, pv_node);
+    Poll_Node();
     // A horizon node is the quiescence node it hands over to: counted there, once.
     ++nodes_entered;
     if (Is_Repetition(ply)) {

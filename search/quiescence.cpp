@@ -19,8 +19,7 @@ i32 Quiescence_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node) 
     constexpr int Opp = OPPONENT<Side>;
     ++nodes_entered;
     // A stopped search throws every result away; the caller discards this 0.
-    Poll_Quiescence();
-    Check_Cap();
+    Poll_Node();
     if (stop_search) return 0;
     i32 stand_pat = Static_Score(board);
     // The deepest ply whose path still fits the ply-indexed arrays.

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {
@@ -47,9 +47,11 @@ i32 Root_Node(T_Bitboard* board, T_Move_List* list, u8 depth, const T_Root_Pass&
             list->sort_score[i] = Side == WHITE ? -SCORE_MATE : SCORE_MATE;
             continue;
         }
-        ++nodes_root;
+        // After the stop the moves left are announced but not counted: the
+        // count stays where the stop found it, as a node limit wants.
+        if (!stop_search) ++nodes_root;
         legal = true;
-        Print_Currmove(list, number, i, depth);
+        if (pass.move_lines) Print_Currmove(list, number, i, depth);
         PV_path[0] = list->move[i];
         Key_After_Move(Side, i, list, board, &undo);
         path_keys[1] = board->hash_key;

@@ -16,6 +16,9 @@ inline constexpr i32 NULL_NOT_TRIED = -1000000000;
 inline constexpr int MAX_PLY = 100;                 // ply-indexed arrays have MAX_PLY + 1 entries
 inline constexpr int MAX_DEPTH = 50;
 
+// A score that the reports write as a mate, for either side.
+constexpr bool Is_Mate_Score(i32 score) { return score > SCORE_MATE_REPORTED || score < -SCORE_MATE_REPORTED; }
+
 // White-view "better" for the side to move: White maximises, Black minimises.
 template <int Side> constexpr bool Better(i32 a, i32 b) { return Side == WHITE ? a > b : a < b; }
 
@@ -58,35 +61,44 @@ extern u64 nodes_entered;
 inline constexpr u16 MAX_LINES = 256;       // analysis lines of one go
 inline constexpr u16 MAX_ROOT_MOVES = 256;  // the capacity of a move list
 
-// What a go asks of the search beyond its depth and clocks. The defaults ask
-// for nothing: one line, every root move, no node limit, no pondering.
-struct T_Search_Limits {
-    u64 nodes = 0;          // the go's node count that ends the search; 0: none
-    u16 lines = 1;          // analysis lines, best first (1 to MAX_LINES)
+// The limits of one go, from the parser to the driver. The defaults are the
+// values of a go that gives none: depth and movestogo 255, times -1 (in
+// seconds), increments, the node limit and the searchmoves count 0.
+struct T_Go_Limits {
+    u8 depth = 255;
+    u8 movestogo = 255;
+    u8 infinite = 0;
     u8 ponder = 0;          // search until ponderhit or stop before the limits apply
-    u8 ponder_reply = 0;    // bestmove names the expected reply
-    u16 root_move_count = 0;  // searchmoves: the root searches only these; 0: all
-    T_Move root_moves[MAX_ROOT_MOVES] = {};
+    double wtime = -1;
+    double btime = -1;
+    double winc = 0;
+    double binc = 0;
+    double movetime = -1;
+    u64 nodes = 0;          // the go's node count that ends the search; 0: none
+    u16 lines = 1;          // analysis lines, best first (1 to MAX_LINES): the MultiPV option
+    u8 ponder_reply = 0;    // bestmove names the expected reply: the Ponder option
+    // searchmoves: the root searches only the legal moves among these texts;
+    // they point into a copy of the line that lasts until the next go is read.
+    u16 searchmoves_count = 0;
+    const char* searchmoves[MAX_ROOT_MOVES] = {};
 };
 
 // Searches the position within the limits of go and writes bestmove.
-// depth and movestogo are 255 when absent; times in seconds, -1 when absent.
-void Iterative_Deepening(T_Bitboard* board, u8 depth, u8 movestogo, u8 infinite,
-                         double wtime, double btime, double winc, double binc, double movetime,
-                         const T_Search_Limits& limits = {});
+void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& limits);
 
 // Set while a ponder search waits for ponderhit: the clocks and the node
 // limit of its go do not apply yet.
 extern u8 pondering;
-// ponderhit: from now on the limits of the go apply, counted from this
-// moment; the search goes on where it is. Returns whether the go has no
-// limit of its own, so that the end of input must end it.
+// ponderhit: the limits of the go apply from now, as if the go had been
+// sent when the ponder search began; the search goes on where it is, or
+// stops at once when it is already past them. Returns whether the go has
+// no limit of its own, so that the end of input must end it.
 bool Ponder_Hit();
 
 // One pass of the root over its moves. With several lines asked for, pass p
 // finds line p + 1 and leaves out the first moves of the lines before it,
 // taken[0 .. p - 1]; only pass 0 stores its best move in the table, and the
-// per-move lines are written only when one line is asked for.
+// currmove and per-move lines are written only when one line is asked for.
 struct T_Root_Pass {
     u16 index;
     u8 move_lines;
@@ -111,6 +123,8 @@ i32 Root_Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines);
 // The report of the lines of the last Root_Lines: each complete line with
 // its number, or line 1 as far as it got when the stop came in its pass.
 void Print_Lines(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_of_go, u64 milliseconds);
+// Whether the last Root_Lines completed all its lines, each with a mate score.
+bool Every_Line_Mates(u16 lines);
 
 i32 Quiescence_White(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
 i32 Quiescence_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
@@ -145,8 +159,7 @@ struct T_Time_Plan {
     u8 depth_limit;
     double budget;
 };
-T_Time_Plan Time_Plan(u8 colour_move, u16 game_ply, u8 depth, u8 movestogo, u8 infinite,
-                      double wtime, double btime, double winc, double binc, double movetime);
+T_Time_Plan Time_Plan(u8 colour_move, u16 game_ply, const T_Go_Limits& limits);
 
 // Wall-clock cap of one go, measured from the moment go was read: the search
 // never runs past movetime, nor past half the side's remaining clock.
@@ -160,7 +173,7 @@ bool Wall_Cap_Passed();
 void Clock_Depth_One_Done();
 // time_limit against Elapsed_Seconds, from depth 2 on.
 bool Hard_Limit_Passed();
-// Wall-clock milliseconds since the go was read: the time of the reports.
+// Wall-clock milliseconds since the go was read, at least 1: the time of the reports.
 u64 Milliseconds_Of_Go();
 // From now on, the limits of a go whose ponderhit has come: the cap as
 // Wall_Cap_Start sets it, counted from this moment; the start of the go
@@ -171,5 +184,8 @@ void Wall_Cap_Rearm(u8 colour_move, double wtime, double btime, double movetime)
 // waits for depth 1 to complete.
 void Node_Limit_Start(u64 nodes);
 bool Node_Limit_Passed();
+// How many more nodes the search may count before the node limit is
+// reached (at least 1, also when it has been); 0 when there is no limit.
+u64 Nodes_Before_Limit();
 // The go's node count so far, the figure of the reports.
 inline u64 Nodes_Of_Go() { return nodes_total + nodes_root + nodes_search; }

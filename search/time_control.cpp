@@ -43,20 +43,19 @@ double Elapsed_Seconds() {
     return seconds < 0.01 ? 0.01 : seconds;
 }
 
-T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, u8 depth, u8 movestogo, u8 infinite,
-                      double wtime, double btime, double winc, double binc, double movetime) {
+T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, const T_Go_Limits& go) {
     T_Time_Plan plan = {MAX_DEPTH, -1};
-    if (depth != 255) {
-        plan.depth_limit = depth;
-    } else if (infinite) {
+    if (go.depth != 255) {
+        plan.depth_limit = go.depth;
+    } else if (go.infinite) {
         // depth 50, no budget
-    } else if (movetime != -1) {
-        plan.budget = movetime / 3;
-    } else if (movestogo != 255 || wtime != -1 || btime != -1) {
+    } else if (go.movetime != -1) {
+        plan.budget = go.movetime / 3;
+    } else if (go.movestogo != 255 || go.wtime != -1 || go.btime != -1) {
         // Moves still to play, estimated from the moves played so far.
         int n = 80 - moves_played / 2;
         if (n < 20) n = 20;
-        plan.budget = colour_move == WHITE ? (winc + wtime / n) / 3 : (binc + btime / n) / 3;
+        plan.budget = colour_move == WHITE ? (go.winc + go.wtime / n) / 3 : (go.binc + go.btime / n) / 3;
     } else {
         plan.depth_limit = 255;
     }
@@ -100,7 +99,14 @@ void Node_Limit_Start(u64 nodes) { node_limit = nodes; }
 
 bool Node_Limit_Passed() { return node_limit != 0 && !depth_one && Nodes_Of_Go() >= node_limit; }
 
+u64 Nodes_Before_Limit() {
+    if (node_limit == 0) return 0;
+    const u64 count = Nodes_Of_Go();
+    return count < node_limit ? node_limit - count : 1;
+}
+
 u64 Milliseconds_Of_Go() {
-    const i64 elapsed = Platform_Wall_Microseconds() - go_started;
-    return elapsed > 0 ? (u64)(elapsed / 1000) : 0;
+    // Never 0: some interfaces drop a line whose time is 0.
+    const i64 elapsed = (Platform_Wall_Microseconds() - go_started) / 1000;
+    return elapsed > 1 ? (u64)elapsed : 1;
 }

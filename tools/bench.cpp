@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {

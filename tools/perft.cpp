@@ -9,9 +9,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "movegen/generate.h"
-#include "position/make_move.h"
-#include "protocol/io.h"
+#include "position/legal_walk.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {
@@ -24,24 +23,19 @@ template <int Side, bool Divide>
 u64 Perft(T_Bitboard* board, int depth) {
     constexpr int enemy = Side == WHITE ? BLACK : WHITE;
     T_Move_List list;
-    T_Undo undo;
-    Generate_Captures<Side>(board, &list);
-    Generate_Moves<Side>(board, &list);
+    Generate_All<Side>(board, &list);
     u64 leaves = 0;
-    for (u8 i = 0; i < list.end_list; ++i) {
-        Make_Move<Side>(&i, &undo, list.move, board);
-        if (!King_Check<Side>(board)) {
-            u64 count = depth <= 1 ? 1 : Perft<enemy, false>(board, depth - 1);
-            leaves += count;
-            if constexpr (Divide) {
-                Print_Move_Text(list.move[i]);
-                Out_Text(" ");
-                Out_Unsigned(count);
-                Out_Text("\n");
-            }
+    Walk_Legal_Moves<Side>(board, &list, [&](u8 i) {
+        u64 count = depth <= 1 ? 1 : Perft<enemy, false>(board, depth - 1);
+        leaves += count;
+        if constexpr (Divide) {
+            Print_Move_Text(list.move[i]);
+            Out_Text(" ");
+            Out_Unsigned(count);
+            Out_Text("\n");
         }
-        Unmake_Move<Side>(&i, &undo, list.move, board);
-    }
+        return true;
+    });
     return leaves;
 }
 

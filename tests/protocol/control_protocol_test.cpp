@@ -206,9 +206,10 @@ double Time_To_Bestmove(Engine_Session* engine, const std::string& lines, std::s
     return used;
 }
 
-// After a ponder search longer than its movetime, ponderhit starts the
-// move's clock: the answer neither comes at once nor after the movetime.
-TEST(Clock, PonderhitStartsTheClockOfTheMove) {
+// The time spent pondering counts towards the move: after a ponder search
+// whose depths already took longer than the move's budget (a third of the
+// movetime), ponderhit is answered at once, not after another budget.
+TEST(Clock, PonderhitAfterTheBudgetIsUsedAnswersAtOnce) {
     Engine_Session engine;
     engine.Send("uci\nsetoption name Ponder value true\nposition startpos\ngo ponder movetime 500\n");
     std::string seen;
@@ -218,9 +219,8 @@ TEST(Clock, PonderhitStartsTheClockOfTheMove) {
     const double hit = Wall_Seconds();
     ASSERT_TRUE(engine.Read_Until("bestmove", &seen, 10));
     const double answer = Wall_Seconds() - hit;
-    // The budget is a third of the movetime: no depth stops before it has passed.
-    EXPECT_GT(answer, 0.1) << seen;
-    EXPECT_LT(answer, 0.5 + 0.5) << seen;
+    // A clock started at ponderhit would wait for a depth to pass the budget of 167 ms.
+    EXPECT_LT(answer, 0.15) << seen;
 }
 
 TEST(Clock, GoMovetimeIsAnsweredWithinTheTime) {

@@ -1,7 +1,7 @@
 #include "legal_moves.h"
 
 #include "position/bitboard.h"
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hash/hash.h"
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/io.h"
+#include "io/io.h"
 #include "tests/unit/test_boards.h"
 #include "tests/unit/tree_walk.h"
 

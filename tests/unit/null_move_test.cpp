@@ -44,7 +44,7 @@ protected:
     void Fresh_Search() {
         null_move_enabled = 1;
         stop_search = 0;
-        poll_counter = 0;
+        nodes_entered = 0;
         nodes_search = 0;
         for (int i = 0; i <= MAX_PLY; ++i) {
             path_keys[i] = (u64)i;
@@ -79,7 +79,7 @@ TEST_F(NullMove, NotTriedLeavesEverythingAlone) {
             EXPECT_EQ(Null_Move_At(&board, c.node), NULL_NOT_TRIED) << c.why;
             EXPECT_EQ(memcmp(&before, &board, sizeof(board)), 0) << c.why;
             EXPECT_EQ(nodes_search, 0u) << c.why;
-            EXPECT_EQ(poll_counter, 0) << c.why;  // no search ran
+            EXPECT_EQ(nodes_entered, 0u) << c.why;  // no search ran
             EXPECT_EQ(path_keys[c.node.ply + 1], (u64)(c.node.ply + 1)) << c.why;
         }
     }
@@ -98,14 +98,14 @@ TEST_F(NullMove, TriedAfterEveryOtherMoveKind) {
 
 TEST_F(NullMove, ShallowCutSearchesTheNullPositionOnly) {
     // Nominal depth 5 at ply 3: the null-move search is called with depth 1 at
-    // ply 4, which is its horizon (one poll count, then the quiescence search);
+    // ply 4, which is its horizon (straight into the quiescence search);
     // remaining depth 2 is below 6, so no verification follows.
     for (T_Bitboard& board : boards) {
         Fresh_Search();
         const T_Bitboard before = board;
         EXPECT_EQ(Null_Move_At(&board, {5, 3, MOVE_QUIET, 0, 0, 0}), Cut_Score(board));
         EXPECT_EQ(memcmp(&before, &board, sizeof(board)), 0);
-        EXPECT_EQ(poll_counter, 1);
+        EXPECT_GT(nodes_entered, 0u);
         EXPECT_EQ(nodes_search, 0u);
         // The null position: the other side to move and no en-passant part.
         const u64 null_key = before.hash_key ^ KEY_SIDE ^
@@ -137,7 +137,7 @@ TEST_F(NullMove, NodesOfTheNullSearchAreNotCountedButTheVerificationsAre) {
             EXPECT_EQ(Null_Move_At(&board, c.node), Cut_Score(board));
             EXPECT_EQ(memcmp(&before, &board, sizeof(board)), 0);
             EXPECT_EQ(nodes_search > 0, c.verified) << "depth " << (int)c.node.depth << " ply " << (int)c.node.ply;
-            EXPECT_GT(poll_counter, 0);  // the null-move search itself did run
+            EXPECT_GT(nodes_entered, 0u);  // the null-move search itself did run
         }
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "eval/eval.h"
 #include "hash/hash.h"
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 #include "search/search.h"
 #include "tests/unit/test_boards.h"
@@ -32,7 +32,7 @@ protected:
         Hash_Clear();
         hash_age = 1;
         stop_search = 0;
-        poll_counter = 0;
+        nodes_entered = 0;
         null_move_enabled = 1;
         memset(killer_1, 0, sizeof(killer_1));
         memset(killer_2, 0, sizeof(killer_2));
@@ -236,11 +236,11 @@ TEST_F(Search_Test, SearchNearTheDeepestPlyKeepsItsLineInBounds) {
     EXPECT_LE(PV_line.length, MAX_PLY);
 }
 
-TEST_F(Search_Test, StoppedNodeReturnsZeroWithoutPolling) {
+TEST_F(Search_Test, StoppedNodeReturnsZeroWithoutSearching) {
     Set(KIWIPETE);
     stop_search = 1;
     EXPECT_EQ(Search_White(&board, -5, 5, 1, 1, MOVE_QUIET, 0, 0, 0), 0);
-    EXPECT_EQ(poll_counter, 0);
+    EXPECT_EQ(nodes_entered, 0u);
 }
 
 TEST(Go_Limits, ReadsEveryKeywordAndItsValue) {
@@ -277,8 +277,14 @@ TEST(Go_Limits, ReadsEveryKeywordAndItsValue) {
         {"go nodes 300000 movetime 50", {255, 255, 0, -1, -1, 0, 0, 0.05, 0, 300000}},
         {"go nodes -5", {255, 255, 0, -1, -1, 0, 0, -1}},
         {"go mate 3", {255, 255, 0, -1, -1, 0, 0, -1}},
-        {"go depth infinite", {0, 255, 0, -1, -1, 0, 0, -1}},  // the value is never a keyword
+        // A keyword where a value should be is read as a keyword.
+        {"go depth infinite", {255, 255, 1, -1, -1, 0, 0, -1}},
         {"go infinite depth", {255, 255, 1, -1, -1, 0, 0, -1}},  // a keyword without its value
+        {"go mate depth 5", {5, 255, 0, -1, -1, 0, 0, -1}},
+        {"go nodes depth 5", {5, 255, 0, -1, -1, 0, 0, -1}},
+        {"go wtime btime 2000 winc binc 30", {255, 255, 0, -1, 2.0, 0, 0.03, -1}},
+        {"go movetime ponder", {255, 255, 0, -1, -1, 0, 0, -1, 1}},
+        {"go depth searchmoves e2e4", {255, 255, 0, -1, -1, 0, 0, -1, 0, 0, "e2e4"}},
         {"go wtime", {255, 255, 0, -1, -1, 0, 0, -1}},
         {"godepth 5", {255, 255, 0, -1, -1, 0, 0, -1}},
         {"go", {255, 255, 0, -1, -1, 0, 0, -1}},
@@ -329,7 +335,9 @@ TEST_F(Search_Test, UnsearchablePositionGetsAReasonAndNoMove) {
 TEST_F(Search_Test, SearchLeavesTheBoardAsFoundAndWritesNoDiagnostic) {
     Set(KIWIPETE);
     const T_Bitboard before = board;
-    Iterative_Deepening(&board, 5, 255, 0, -1, -1, 0, 0, -1);
+    T_Go_Limits limits;
+    limits.depth = 5;
+    Iterative_Deepening(&board, limits);
     EXPECT_EQ(memcmp(&before, &board, sizeof(board)), 0);
     const std::string output = Output_Captured();
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "position/bitboard.h"
-#include "protocol/io.h"
+#include "io/io.h"
 
 namespace {
 

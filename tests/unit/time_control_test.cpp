@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix.h"
-#include "protocol/io.h"
+#include "io/io.h"
 #include "protocol/uci.h"
 #include "search/search.h"
 
@@ -18,6 +18,20 @@ namespace {
 
 constexpr double NONE = -1;
 constexpr u8 ABSENT = 255;
+
+T_Go_Limits Limits(u8 depth, u8 movestogo, u8 infinite, double wtime, double btime, double winc, double binc,
+                   double movetime) {
+    T_Go_Limits limits;
+    limits.depth = depth;
+    limits.movestogo = movestogo;
+    limits.infinite = infinite;
+    limits.wtime = wtime;
+    limits.btime = btime;
+    limits.winc = winc;
+    limits.binc = binc;
+    limits.movetime = movetime;
+    return limits;
+}
 
 TEST(TimePlan, FirstApplicableCaseDecides) {
     struct {
@@ -50,8 +64,8 @@ TEST(TimePlan, FirstApplicableCaseDecides) {
         {"go winc 100 binc 100", WHITE, ABSENT, ABSENT, 0, 0, NONE, NONE, 0.1, 0.1, NONE, 255, NONE},
     };
     for (const auto& c : cases) {
-        T_Time_Plan plan = Time_Plan(c.colour, c.game_ply, c.depth, c.movestogo, c.infinite, c.wtime, c.btime,
-                                     c.winc, c.binc, c.movetime);
+        T_Time_Plan plan = Time_Plan(c.colour, c.game_ply,
+                                     Limits(c.depth, c.movestogo, c.infinite, c.wtime, c.btime, c.winc, c.binc, c.movetime));
         EXPECT_EQ(plan.depth_limit, c.depth_limit) << c.go;
         EXPECT_DOUBLE_EQ(plan.budget, c.budget) << c.go;
         EXPECT_DOUBLE_EQ(time_limit, 30 * c.budget) << c.go;
@@ -65,7 +79,7 @@ TEST(TimePlan, MovesToGoShrinksWithTheGameDownToTwenty) {
     } cases[] = {{0, 80}, {1, 80}, {20, 70}, {60, 50}, {119, 21}, {120, 20}, {255, 20}, {999, 20}};
     for (const auto& c : cases) {
         // With 3 seconds and no increment the budget is 1 / n.
-        T_Time_Plan plan = Time_Plan(WHITE, c.game_ply, ABSENT, ABSENT, 0, 3.0, 3.0, 0, 0, NONE);
+        T_Time_Plan plan = Time_Plan(WHITE, c.game_ply, Limits(ABSENT, ABSENT, 0, 3.0, 3.0, 0, 0, NONE));
         EXPECT_DOUBLE_EQ(plan.budget, 1.0 / c.n) << "game_ply " << c.game_ply;
     }
 }
@@ -162,8 +176,9 @@ TEST(WallCap, DepthOneIsCutOnlyWellAfterAPassedCap) {
     EXPECT_TRUE(Wall_Cap_Passed());
 }
 
-// The poll: every 50001st horizon call looks at the input, the iteration's
-// processor time against the hard limit, and the wall-clock cap.
+// The poll: every 1024th node (or sooner, before a node limit) looks at the
+// input, the iteration's processor time against the hard limit, the
+// wall-clock cap and the node limit.
 class Poll : public testing::Test {
 protected:
     void SetUp() override {
@@ -171,6 +186,8 @@ protected:
         Output_Clear();
         Wall_Cap_Start(WHITE, NONE, NONE, NONE);
         Clock_Depth_One_Done();
+        Node_Limit_Start(0);
+        nodes_total = nodes_root = nodes_search = 0;
         time_limit = -30;
         Time_Stamp();
         time_start = time_now;
@@ -186,31 +203,19 @@ protected:
         input = text;
         Input_From_Memory(input.data(), input.size());
     }
-    // A poll that looks (the counter is past 50000).
-    void Poll_Now() {
-        poll_counter = 50001;
-        Poll_Input();
+    // The nodes of one look from a fresh start, the last of them looking.
+    void Look(bool unlimited = false) {
+        Poll_Start(unlimited);
+        for (int node = 0; node < 1024; ++node) Poll_Node();
     }
     std::string input;
 };
 
-TEST_F(Poll, LooksOnceEvery50001HorizonCalls) {
+TEST_F(Poll, LooksOnceEvery1024Nodes) {
     Input("stop\n");
-    for (int call = 0; call <= 50000; ++call) {
-        EXPECT_EQ(poll_counter, call);
-        Poll_Input();
-    }
-    EXPECT_EQ(poll_counter, 50001);
+    for (int node = 1; node < 1024; ++node) Poll_Node();
     EXPECT_EQ(stop_search, 0);
-    Poll_Input();  // the 50002nd call of a fresh search
-    EXPECT_EQ(stop_search, 1);
-    EXPECT_EQ(poll_counter, 1);
-    // From then on every 50001st call looks.
-    Input("stop\n");
-    stop_search = 0;
-    for (int call = 0; call < 50000; ++call) Poll_Input();
-    EXPECT_EQ(stop_search, 0);
-    Poll_Input();
+    Poll_Node();
     EXPECT_EQ(stop_search, 1);
 }
 
@@ -238,50 +243,28 @@ TEST_F(Poll, ActsOnWholeLinesOnly) {
     for (const auto& c : cases) {
         SetUp();
         Input(c.input);
-        Poll_Now();
+        Look();
         EXPECT_EQ(stop_search, c.stop) << c.input;
         EXPECT_EQ(quit_requested, c.quit) << c.input;
         EXPECT_EQ(std::string(Output_Captured()), c.output) << c.input;
-        EXPECT_EQ(poll_counter, 1);
     }
 }
 
-TEST_F(Poll, ReadsOneLinePerLook) {
+TEST_F(Poll, ReadsOneLinePerLookAndNothingAfterStop) {
     Input("isready\nponderhit\nstop\nisready\n");
-    Poll_Now();
+    Look();
     EXPECT_STREQ(Output_Captured(), "readyok\n");
-    Poll_Now();
+    Look();
     EXPECT_EQ(stop_search, 0);
-    Poll_Now();
+    Look();
     EXPECT_EQ(stop_search, 1);
+    Look();
+    Look();
     EXPECT_STREQ(Output_Captured(), "readyok\n");
     // The line after stop is left for the command loop.
     char line[LINE_CAPACITY];
     EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 7);
     EXPECT_STREQ(line, "isready");
-}
-
-// Once stopped the search reads no more, and the horizon poll and the
-// quiescence poll of one node never both read a line.
-TEST_F(Poll, ReadsNothingAfterStopAndOneLineANode) {
-    Input("stop\nisready\n");
-    Poll_Now();
-    EXPECT_EQ(stop_search, 1);
-    Poll_Now();
-    Poll_Now();
-    EXPECT_STREQ(Output_Captured(), "");
-    char line[LINE_CAPACITY];
-    EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 7);
-    EXPECT_STREQ(line, "isready");
-
-    SetUp();
-    Input("isready\nisready\n");
-    for (int call = 0; call <= 50000; ++call) Poll_Quiescence();  // the next quiescence call looks
-    Poll_Now();         // a horizon node looks
-    Poll_Quiescence();  // the quiescence node it hands over to: the same node
-    EXPECT_STREQ(Output_Captured(), "readyok\n");
-    Poll_Quiescence();
-    EXPECT_STREQ(Output_Captured(), "readyok\nreadyok\n");
 }
 
 TEST_F(Poll, HardLimitOnTheIterationsProcessorTime) {
@@ -302,9 +285,8 @@ TEST_F(Poll, HardLimitOnTheIterationsProcessorTime) {
         SetUp();
         Input("");
         time_limit = c.limit;
-        Time_Stamp();
-        time_start = time_now - (i64)(c.elapsed * 1e6);
-        Poll_Now();
+        time_start = Process_Time() - (i64)(c.elapsed * 1e6);
+        Look();
         EXPECT_EQ(stop_search, c.stop) << "limit " << c.limit << ", elapsed " << c.elapsed;
     }
     // Not during depth 1.
@@ -313,7 +295,7 @@ TEST_F(Poll, HardLimitOnTheIterationsProcessorTime) {
     Wall_Cap_Start(WHITE, NONE, NONE, NONE);
     time_limit = 0.3;
     time_start = Process_Time() - 500000;
-    Poll_Now();
+    Look();
     EXPECT_EQ(stop_search, 0);
 }
 
@@ -324,7 +306,7 @@ TEST_F(Poll, EndOfInputStopsOnlyASearchWithoutLimit) {
         u8 stop;
     } cases[] = {
         {true, "", 1},
-        {true, "isready\n", 0},  // input still there: the next poll reads it
+        {true, "isready\n", 0},  // input still there: the next look reads it
         {true, "ponder", 1},       // a last line without its line feed, then the end
         {false, "", 0},
         {false, "ponder", 0},
@@ -332,78 +314,82 @@ TEST_F(Poll, EndOfInputStopsOnlyASearchWithoutLimit) {
     for (const auto& c : cases) {
         SetUp();
         Input(c.input);
-        Poll_Start(c.unlimited);
-        Poll_Now();
+        Look(c.unlimited);
         EXPECT_EQ(stop_search, c.stop) << c.unlimited << " " << c.input;
     }
 }
 
-TEST_F(Poll, EveryGoCountsTheCapFromZero) {
-    for (int call = 0; call < 1000; ++call) Check_Cap();
-    Poll_Start(false);
-    Wall_Cap_Start(WHITE, NONE, NONE, 0.0);
+TEST_F(Poll, EveryGoCountsFromZeroAndBetweenLooksNothingIsLookedAt) {
+    for (int node = 0; node < 1000; ++node) Poll_Node();
+    Input("stop\nisready\n");
+    Wall_Cap_Start(WHITE, NONE, NONE, 0.0);  // a cap already passed
     Clock_Depth_One_Done();
-    for (int call = 1; call < 1024; ++call) Check_Cap();
+    Poll_Start(false);
+    for (int node = 1; node < 1024; ++node) Poll_Node();
     EXPECT_EQ(stop_search, 0);
-    Check_Cap();
+    EXPECT_STREQ(Output_Captured(), "");
+    Poll_Node();
     EXPECT_EQ(stop_search, 1);
+    char line[LINE_CAPACITY];
+    EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 7);  // the look read stop, the line after it waits
 }
 
 TEST_F(Poll, StopsAtTheWallClockCap) {
-    Input("");
-    Wall_Cap_Start(WHITE, 0.0, NONE, NONE);
-    Poll_Now();
-    EXPECT_EQ(stop_search, 0);  // depth 1 runs on
-    Clock_Depth_One_Done();
-    Poll_Now();
-    EXPECT_EQ(stop_search, 1);
-
-    SetUp();
-    Input("");
-    Wall_Cap_Start(BLACK, 0.0, 60.0, NONE);
-    Clock_Depth_One_Done();
-    Poll_Now();
-    EXPECT_EQ(stop_search, 0);
-}
-
-TEST_F(Poll, BetweenPollsNeitherInputNorCapIsLookedAt) {
-    for (u16 counter : {0, 1023, 49151, 50000}) {
-        SetUp();
-        Input("stop\nisready\n");
-        Wall_Cap_Start(WHITE, NONE, NONE, 0.0);  // a cap already passed
-        Clock_Depth_One_Done();
-        poll_counter = counter;
-        Poll_Input();
-        EXPECT_EQ(stop_search, 0) << counter;
-        EXPECT_EQ(poll_counter, counter + 1);
-        char line[LINE_CAPACITY];
-        EXPECT_EQ(Read_Line(line, LINE_CAPACITY), 4);
-        EXPECT_STREQ(Output_Captured(), "");
-    }
-}
-
-TEST_F(Poll, EveryNodeCountsTowardsALookAtTheCapEvery1024) {
     struct {
         double movetime;
-        int looks_that_stop;  // of 4096 calls
+        int looks_that_stop;  // of 4096 nodes
     } cases[] = {{0.0, 4}, {60.0, 0}, {NONE, 0}};
     for (const auto& c : cases) {
         SetUp();
         Wall_Cap_Start(WHITE, NONE, NONE, c.movetime);
         Clock_Depth_One_Done();
         int stops = 0;
-        for (int call = 0; call < 4096; ++call) {
-            Check_Cap();
+        for (int node = 0; node < 4096; ++node) {
+            Poll_Node();
             stops += stop_search;
             stop_search = 0;
         }
         EXPECT_EQ(stops, c.looks_that_stop) << "movetime " << c.movetime;
     }
+    SetUp();
+    Input("");
+    Wall_Cap_Start(WHITE, 0.0, NONE, NONE);
+    Look();
+    EXPECT_EQ(stop_search, 0);  // depth 1 runs on
+    Clock_Depth_One_Done();
+    Look();
+    EXPECT_EQ(stop_search, 1);
+
+    SetUp();
+    Input("");
+    Wall_Cap_Start(BLACK, 0.0, 60.0, NONE);
+    Clock_Depth_One_Done();
+    Look();
+    EXPECT_EQ(stop_search, 0);
+}
+
+// The node limit is looked at on the very node that reaches it, each node
+// counted before its children are entered, as the search counts them.
+TEST_F(Poll, StopsOnTheNodeThatReachesTheNodeLimit) {
+    for (u64 limit : {1ull, 100ull, 1023ull, 1024ull, 1025ull, 5000ull}) {
+        SetUp();
+        Input("");
+        nodes_total = 77;  // nodes of the go before the limit began
+        Node_Limit_Start(nodes_total + limit);
+        Poll_Start(false);
+        u64 counted = 0;
+        while (!stop_search && counted < 10000) {
+            ++nodes_search;
+            ++counted;
+            Poll_Node();
+        }
+        EXPECT_EQ(counted, limit) << "limit " << limit;
+    }
 }
 
 const std::string LONG_LINE_THEN_STOP = std::string(LINE_CAPACITY + 10, 'x') + "\nisready\nstop\nucinewgame\n";
 
-TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
+TEST_F(Poll, HoldBestmoveAfterAnInfiniteSearch) {
     struct {
         const char* input;
         u8 quit;
@@ -424,7 +410,7 @@ TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
         SetUp();
         Input(c.input);
         pondering = c.ponder;
-        Wait_For_Stop(!c.ponder);
+        Hold_Bestmove(!c.ponder);
         EXPECT_EQ(quit_requested, c.quit) << c.input;
         EXPECT_EQ(std::string(Output_Captured()), c.output) << c.input;
         char line[LINE_CAPACITY];
@@ -437,10 +423,10 @@ TEST_F(Poll, WaitForStopAfterAnInfiniteSearch) {
     }
 }
 
-TEST_F(Poll, WaitForStopReturnsAtOnceWhenAlreadyStopped) {
+TEST_F(Poll, HoldBestmoveReturnsAtOnceWhenAlreadyStopped) {
     Input("isready\n");
     stop_search = 1;
-    Wait_For_Stop(true);
+    Hold_Bestmove(true);
     EXPECT_STREQ(Output_Captured(), "");
 }
 

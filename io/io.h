@@ -2,10 +2,11 @@
 // command loop and the poll during a search, and one writer that hands every
 // finished line to standard output at once. Both can be switched to memory,
 // so that tests, tools and the fuzzer drive the command loop in-process.
-// Every subsystem may write through it; the bytes themselves go through platform/.
+// It lies under every subsystem that reads or writes a line, above platform/,
+// through which the bytes themselves go.
 #pragma once
 
-#include "position/board_record.h"
+#include "platform/types.h"
 
 // ---- Output ---------------------------------------------------------------
 
@@ -15,6 +16,8 @@ void Out_Int(i64 value);
 void Out_Unsigned(u64 value);
 // Hands whatever is pending to the sink; a line feed does so by itself.
 void Out_Flush();
+// Writes text to standard error at once, past the sink: a usage message.
+void Err_Text(const char* text);
 
 enum T_Output_Sink : u8 { OUTPUT_STDOUT, OUTPUT_DISCARD, OUTPUT_MEMORY };
 void Output_To(T_Output_Sink sink);
@@ -34,6 +37,13 @@ int Read_Line(char* buffer, int capacity);
 // The same without waiting: reads only what input is waiting and keeps a
 // line that has arrived in part. Returns -2 while no whole line is there.
 int Read_Waiting_Line(char* buffer, int capacity);
+
+// Keeps a line that arrived during a search for the command loop, which
+// reads the kept lines, in order, before any further input; the other
+// readers pass them by. A line finding no room left is dropped.
+void Keep_Line(const char* line);
+// The command loop's reader: the next kept line, else Read_Line.
+int Read_Command_Line(char* buffer, int capacity);
 
 // True once the reader has met the end of input.
 bool Input_Ended();

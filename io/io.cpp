@@ -1,5 +1,5 @@
 // The engine's standard input and output, or memory in their place.
-#include "protocol/io.h"
+#include "io/io.h"
 
 #include <cstring>
 
@@ -53,6 +53,10 @@ bool in_ended = false;
 bool in_dropping = false;  // the held text belongs to an over-long line
 const char* memory_input = nullptr;  // null: standard input
 size_t memory_left = 0;
+
+// The kept lines, each ended by its zero, oldest first.
+char kept[1 << 17];
+size_t kept_start = 0, kept_end = 0;
 
 // Fills the buffer behind what it holds; false at end of input or on error.
 bool Refill() {
@@ -144,6 +148,8 @@ void Out_Int(i64 value) {
     }
 }
 
+void Err_Text(const char* text) { Platform_Write_Error(text, strlen(text)); }
+
 void Out_Flush() {
     if (out_length > 0) Deliver(out_pending, out_length);
     out_length = 0;
@@ -169,6 +175,26 @@ int Read_Line(char* buffer, int capacity) { return Take_Line(buffer, capacity, t
 
 int Read_Waiting_Line(char* buffer, int capacity) { return Take_Line(buffer, capacity, false); }
 
+void Keep_Line(const char* line) {
+    if (kept_start == kept_end) kept_start = kept_end = 0;
+    const size_t length = strlen(line) + 1;
+    if (length > sizeof(kept) - kept_end) return;
+    memcpy(kept + kept_end, line, length);
+    kept_end += length;
+}
+
+int Read_Command_Line(char* buffer, int capacity) {
+    if (kept_start == kept_end) return Read_Line(buffer, capacity);
+    const char* line = kept + kept_start;
+    size_t length = strlen(line);
+    kept_start += length + 1;
+    // Kept lines were read into a buffer of the same capacity: they fit.
+    if (length > (size_t)capacity - 1) length = (size_t)capacity - 1;
+    memcpy(buffer, line, length);
+    buffer[length] = 0;
+    return (int)length;
+}
+
 bool Input_Ended() { return in_ended; }
 
 void Input_From_Memory(const char* data, size_t length) {
@@ -177,6 +203,7 @@ void Input_From_Memory(const char* data, size_t length) {
     in_start = in_end = 0;
     in_ended = false;
     in_dropping = false;
+    kept_start = kept_end = 0;
 }
 
 i64 Read_Decimal(const char* text) {
