@@ -141,8 +141,12 @@ TEST(MultiPv, EveryDepthReportsItsLinesBestFirst) {
             line_one_move = After(lines[0], "pv");
         }
         EXPECT_EQ(Lines_Beginning(output, {"bestmove"}), std::vector<std::string>{"bestmove " + line_one_move});
-        // The per-move lines would mix the lines up: only currmove and the depth lines are written.
-        EXPECT_TRUE(Lines_Beginning(output, {"info  depth", "ERROR"}).empty()) << output;
+        // Only the depth lines: no per-move, currmove or empty lines that an
+        // analysis window would redraw for.
+        for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = output.substr(start, end - start);
+            EXPECT_TRUE(line.rfind("info  nps ", 0) == 0 || line.rfind("bestmove ", 0) == 0) << "[" << line << "]";
+        }
     }
 }
 
@@ -154,6 +158,28 @@ TEST(MultiPv, OneLineWritesTheBytesOfNoOption) {
                   plain);
         EXPECT_EQ(Search_Output("setoption name MultiPV value 0\n" + position + "\ngo depth 5\n"), plain);
     }
+}
+
+// A mate in line 1 ends the search only once every line has a mate score:
+// the other lines deepen to the depth asked for, or until stop.
+TEST(MultiPv, MateInLineOneLetsTheOtherLinesDeepen) {
+    const std::string mate_and_more = "position fen r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1";
+    const std::string fixed = Search_Output("setoption name MultiPV value 3\n" + mate_and_more + "\ngo depth 6\n");
+    const std::vector<std::string> depths = Lines_Beginning(fixed, {"info  nps"});
+    ASSERT_EQ(depths.size(), 18u) << fixed;
+    EXPECT_FALSE(After(depths[6], "mate").empty()) << fixed;  // line 1 mates from depth 3 on
+    for (size_t k = 15; k < 18; ++k) EXPECT_EQ(After(depths[k], "depth"), "6") << fixed;
+
+    Engine_Session engine;
+    engine.Send("uci\nsetoption name MultiPV value 3\n" + mate_and_more + "\ngo infinite\n");
+    std::string seen;
+    for (int d = 1; d <= 8; ++d)
+        ASSERT_TRUE(engine.Read_Until("info  nps " , &seen, 30)) << seen;
+    usleep(300 * 1000);
+    engine.Send("stop\n");
+    ASSERT_TRUE(engine.Read_Until("bestmove", &seen, 10));
+    const std::vector<std::string> lines = Lines_Beginning(seen, {"info  nps"});
+    EXPECT_GT(std::stoi(After(lines.back(), "depth")), 3) << seen;
 }
 
 TEST(SearchMoves, TheRootSearchesOnlyTheLegalMovesNamed) {
@@ -168,6 +194,9 @@ TEST(SearchMoves, TheRootSearchesOnlyTheLegalMovesNamed) {
         {IN_CHECK, "go depth 5 searchmoves e8d7 e8e7 b8c6", {"e8e7", "b8c6"}},  // d7 stays in check
         {START, "go searchmoves a2a3 b2b3 wtime 3000 btime 3000", {"a2a3", "b2b3"}},  // the clock is kept
         {START, "go depth 4 searchmoves e2e5 a1a2", {}},
+        // No legal move at all: nothing to say about the moves named.
+        {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go depth 3 searchmoves h8g8", {"0000"}},
+        {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go ponder searchmoves h8g8 depth 3", {"0000"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position + " " + c.go);
@@ -179,8 +208,10 @@ TEST(SearchMoves, TheRootSearchesOnlyTheLegalMovesNamed) {
         EXPECT_TRUE(Contains(allowed, After(answer[0], "bestmove"))) << output;
         for (const std::string& line : Lines_Beginning(output, {"info currmove"}))
             EXPECT_TRUE(Contains(allowed, After(line, "currmove"))) << line;
+        // A root without a legal move reports an empty line.
         for (const std::string& line : Lines_Beginning(output, {"info  nps", "info  depth"}))
-            EXPECT_TRUE(Contains(allowed, After(line, "pv"))) << line;
+            EXPECT_TRUE(Contains(allowed, After(line, "pv")) || (allowed[0] == "0000" && After(line, "pv").empty()))
+                << line;
     }
 }
 
@@ -198,10 +229,10 @@ std::string Session_Of_Gos(const std::vector<std::string>& gos) {
     return Timed_Figures_Masked(seen);
 }
 
-// The count the reports give passes the limit by at most 2048 plus depth 1,
-// and a fresh engine repeats the search exactly; so does the next go.
+// Once depth 1 is done the count the reports give is the limit or at most
+// 64 more, and a fresh engine repeats the search exactly; so does the next go.
 TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
-    const unsigned long long limits[] = {1, 600, 20000, 300000};
+    const unsigned long long limits[] = {1, 100, 600, 10000, 20000, 300000};
     for (const std::string& position : {START, KIWIPETE})
         for (unsigned long long limit : limits) {
             SCOPED_TRACE(position + ", go nodes " + std::to_string(limit));
@@ -216,7 +247,7 @@ TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
                 const unsigned long long depth_one = std::stoull(After(depths.front(), "nodes"));
                 const unsigned long long last = std::stoull(After(depths.back(), "nodes"));
                 EXPECT_GE(last, limit) << search;
-                EXPECT_LE(last, limit + 2048 + depth_one) << search;
+                EXPECT_LE(last, std::max(limit, depth_one) + 64) << search;
             }
             EXPECT_EQ(Lines_Beginning(output, {"bestmove"}).size(), 2u) << output;
         }
@@ -242,6 +273,17 @@ TEST(NodeLimit, WhicheverLimitComesFirstEndsTheSearch) {
             EXPECT_LT(std::stoull(After(depths.back(), "nodes")), 100000000ULL) << output;
         }
         EXPECT_EQ(Lines_Beginning(output, {"bestmove"}).size(), 1u) << c.go;
+    }
+}
+
+// A keyword that needs a number and meets another keyword takes no value:
+// the other keyword is read as such.
+TEST(GoLine, KeywordWithoutItsNumberLeavesTheNextKeywordItsOwn) {
+    for (const char* go : {"go mate depth 4", "go nodes depth 4", "go movetime depth 4", "go depth depth 4"}) {
+        const std::vector<std::string> depths = Lines_Beginning(Search_Output(START + "\n" + go + "\n"), {"info  nps"});
+        ASSERT_FALSE(depths.empty()) << go;
+        EXPECT_EQ(After(depths.back(), "depth"), "4") << go;
+        EXPECT_EQ(depths.size(), 4u) << go;
     }
 }
 
@@ -283,21 +325,30 @@ void Expect_Bestmove_With_Reply(const std::string& position_line, const std::str
     }
 }
 
+// go ponder ponders whatever the Ponder option says; the option says only
+// whether bestmove names the reply it expects.
 TEST(Ponder, PonderSearchAnswersOnlyAfterPonderhitOrStop) {
     const std::string position = "position startpos moves e2e4";
     struct {
+        const char* option;
         const char* go;
         const char* ending;
+        bool reply;
     } cases[] = {
-        {"go ponder wtime 3000 btime 3000", "ponderhit\n"},
-        {"go ponder movetime 200", "ponderhit\n"},
-        {"go ponder wtime 3000 btime 3000 winc 100 binc 100", "stop\n"},
-        {"go ponder", "ponderhit\nstop\n"},
+        {"setoption name Ponder value true\n", "go ponder wtime 3000 btime 3000", "ponderhit\n", true},
+        {"setoption name Ponder value true\n", "go ponder movetime 200", "ponderhit\n", true},
+        {"setoption name Ponder value true\n", "go ponder wtime 3000 btime 3000 winc 100 binc 100", "stop\n", true},
+        {"setoption name Ponder value true\n", "go ponder", "ponderhit\nstop\n", true},
+        {"", "go ponder wtime 2000 btime 2000", "ponderhit\n", false},
+        {"setoption name Ponder value false\n", "go ponder movetime 200", "stop\n", false},
+        // White space around a value is no part of it.
+        {"setoption name Ponder value true \n", "go ponder wtime 3000 btime 3000", "ponderhit\n", true},
+        {"setoption name Ponder value\ttrue\n", "go ponder wtime 3000 btime 3000", "ponderhit\n", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.go);
+        SCOPED_TRACE(std::string(c.option) + c.go);
         Engine_Session engine;
-        engine.Send("uci\nsetoption name Ponder value true\n" + position + "\n" + c.go + "\n");
+        engine.Send("uci\n" + std::string(c.option) + position + "\n" + c.go + "\n");
         std::string seen;
         ASSERT_TRUE(engine.Read_Until("info  nps", &seen));
         // Far longer than the clock would give this move: the search goes on.
@@ -306,7 +357,7 @@ TEST(Ponder, PonderSearchAnswersOnlyAfterPonderhitOrStop) {
         ASSERT_TRUE(engine.Read_Until("readyok", &seen));
         engine.Send(c.ending);
         ASSERT_TRUE(engine.Read_Until("bestmove", &seen, 10));
-        Expect_Bestmove_With_Reply(position, seen.substr(seen.rfind("bestmove")), true);
+        Expect_Bestmove_With_Reply(position, seen.substr(seen.rfind("bestmove")), c.reply);
     }
 }
 
@@ -343,12 +394,14 @@ TEST(Ponder, QuitAndEndOfInputActAsInGoInfinite) {
     }
 }
 
-TEST(Ponder, OptionOffLeavesGoPonderAsAPlainGo) {
+// A ponder search to a fixed depth writes what the plain go writes, once its
+// bestmove may come; the option adds only the reply.
+TEST(Ponder, PonderSearchWritesThePlainSearchsBytes) {
     for (const std::string& position : {START, KIWIPETE}) {
         const std::string plain = Search_Output(position + "\ngo depth 4\n");
-        EXPECT_EQ(Search_Output(position + "\ngo ponder depth 4\n"), plain);
+        EXPECT_EQ(Search_Output(position + "\ngo ponder depth 4\nponderhit\n"), plain);
         EXPECT_EQ(Search_Output("setoption name Ponder value true\nsetoption name Ponder value false\n" + position +
-                                "\ngo ponder depth 4\n"),
+                                "\ngo ponder depth 4\nponderhit\n"),
                   plain);
         // With the option on, the same search names the reply it expects.
         const std::string with_reply = Search_Output("setoption name Ponder value true\n" + position + "\ngo depth 4\n");
@@ -357,6 +410,48 @@ TEST(Ponder, OptionOffLeavesGoPonderAsAPlainGo) {
         Expect_Bestmove_With_Reply(position, answer[0], true);
         EXPECT_EQ(with_reply.substr(0, with_reply.rfind("bestmove")), plain.substr(0, plain.rfind("bestmove")));
     }
+}
+
+// An empty value changes nothing; a value with white space around it is read without it.
+TEST(Options, EmptyValuesChangeNothingAndWhiteSpaceIsNoPartOfAValue) {
+    const std::string three = Search_Output("setoption name MultiPV value 3\n" + START + "\ngo depth 3\n");
+    for (const char* second : {"setoption name MultiPV\n", "setoption name MultiPV value\n",
+                               "setoption name MultiPV value \t \n", "setoption name Hash value\n"})
+        EXPECT_EQ(Search_Output("setoption name MultiPV value 3\n" + std::string(second) + START + "\ngo depth 3\n"),
+                  three)
+            << second;
+    EXPECT_EQ(Search_Output("setoption name MultiPV value  3 \t\n" + START + "\ngo depth 3\n"), three);
+    EXPECT_EQ(Search_Output("setoption name MultiPV\tvalue\t3\n" + START + "\ngo depth 3\n"), three);
+}
+
+// Lines that a search does not act on are carried out after its bestmove,
+// in order, as a script that writes all its commands at once expects; an
+// isready among them is answered in its turn, a stop still stops.
+TEST(StopOrder, OtherLinesDuringASearchWaitForItsBestmove) {
+    const std::string output = Search_Output(KIWIPETE + "\ngo depth 7\nucinewgame\n" + MATE_IN_ONE +
+                                             "\nisready\ngo depth 2\nisready\n");
+    EXPECT_EQ(Lines_Beginning(output, {"bestmove", "readyok"}),
+              (std::vector<std::string>{Lines_Beginning(output, {"bestmove"})[0], "readyok", "bestmove d1d8", "readyok"}))
+        << output;
+    Engine_Session engine;
+    Analyse_Then(&engine, KIWIPETE, 100, "isready\nucinewgame\nisready\nstop\n" + MATE_IN_ONE + "\ngo depth 1\n");
+    std::string seen;
+    ASSERT_TRUE(engine.Read_Until("bestmove d1d8", &seen));
+    EXPECT_EQ(Lines_Beginning(seen, {"bestmove", "readyok"}),
+              (std::vector<std::string>{"readyok", Lines_Beginning(seen, {"bestmove"})[0], "readyok", "bestmove d1d8"}))
+        << seen;
+}
+
+TEST(BenchArgument, RefusesDepthsOutsideOneToFifty) {
+    for (const char* depth : {"0", "51", "1000", "-3", "x", "5x", ""}) {
+        T_Run_Result run = Run_Program({Engine_Path(), "bench", depth}, "", 60);
+        EXPECT_EQ(run.exit_status, 2) << depth;
+        EXPECT_EQ(run.output, "") << depth;  // the usage message goes to standard error
+    }
+    T_Run_Result run = Run_Program({Engine_Path(), "bench", "1", "extra"}, "", 60);
+    EXPECT_EQ(run.exit_status, 2);
+    run = Run_Program({Engine_Path(), "bench", "1"}, "", 60);
+    EXPECT_EQ(run.exit_status, 0);
 }
 
 TEST(BenchArgument, WritesTheSignatureAndSpeedAsItsLastLine) {

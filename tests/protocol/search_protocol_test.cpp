@@ -94,8 +94,8 @@ TEST(Search, BenchSignatureIsTheRecordedOne) {
 
 // Interfaces show nodes, time and speed from the info lines: every line
 // with a score carries the go's node count and its wall time in
-// milliseconds, in that order, right before the line of moves, and neither
-// figure goes down within a go.
+// milliseconds (never 0), in that order, right before the line of moves,
+// and neither figure goes down within a go.
 TEST(Search, InfoLinesCarryNodesAndTimeThatNeverGoDown) {
     const char* const kiwipete = "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
     struct {
@@ -121,6 +121,7 @@ TEST(Search, InfoLinesCarryNodesAndTimeThatNeverGoDown) {
             EXPECT_EQ(line.compare(at + consumed, 4, " pv "), 0) << line;
             EXPECT_GE(line_nodes, nodes) << line;
             EXPECT_GE(line_time, milliseconds) << line;
+            EXPECT_GE(line_time, 1u) << line;  // some interfaces drop a line with time 0
             nodes = line_nodes;
             milliseconds = line_time;
         }

@@ -394,12 +394,13 @@ TEST_F(Poll, HoldBestmoveAfterAnInfiniteSearch) {
         const char* input;
         u8 quit;
         const char* output;
-        const char* left;  // the line the command loop reads next, if any
+        const char* left;  // the line the command loop reads next (a kept one first), if any
         u8 ponder = 0;     // a ponder search waiting: ponderhit ends the wait too
     } cases[] = {
         {"isready\nponderhit\nstop\nisready\n", 0, "readyok\n", "isready"},
-        {"go\nquit\nposition startpos\n", 1, "", "position startpos"},
-        {"stop \nisready\n", 0, "readyok\n", nullptr},  // ends with the input
+        {"go\nquit\nposition startpos\n", 1, "", "go"},
+        // Ends with the input; isready waits its turn after the kept line.
+        {"stop \nisready\n", 0, "", "stop "},
         // A line too long to read is dropped; the wait goes on.
         {LONG_LINE_THEN_STOP.c_str(), 0, "readyok\n", "ucinewgame"},
         {"", 0, "", nullptr},
@@ -415,10 +416,10 @@ TEST_F(Poll, HoldBestmoveAfterAnInfiniteSearch) {
         EXPECT_EQ(std::string(Output_Captured()), c.output) << c.input;
         char line[LINE_CAPACITY];
         if (c.left) {
-            EXPECT_GE(Read_Line(line, LINE_CAPACITY), 0) << c.input;
+            EXPECT_GE(Read_Command_Line(line, LINE_CAPACITY), 0) << c.input;
             EXPECT_STREQ(line, c.left);
         } else {
-            EXPECT_EQ(Read_Line(line, LINE_CAPACITY), -1) << c.input;
+            EXPECT_EQ(Read_Command_Line(line, LINE_CAPACITY), -1) << c.input;
         }
     }
 }
