@@ -16,13 +16,20 @@
 //              left the engine should answer at once, and the answers that
 //              took longer than 30 ms are counted;
 //   quit       QUITS times a fresh engine, go infinite, a delay of 20-400 ms,
-//              then quit timed to the exit of the process.
+//              then quit timed to the exit of the process;
+//   saving     what pondering saves: on each of the first ROUNDS positions of
+//              tests/data/bench.epd, after ucinewgame, go wtime 60000 btime
+//              60000 winc 600 binc 600 timed to bestmove, then the same as go
+//              ponder, ponderhit after 0 to 1.5 times that time, timed to
+//              bestmove; the rounds in which the ponder hit took longer than
+//              the go from scratch are counted (each round is written to
+//              standard error as it ends).
 // Times run from the moment the line has been written to the pipe to the
 // arrival of the answer line, by process.hrtime. A search that ended before
 // its command was sent is left out and counted as "early".
 //
 // Usage: node tools/stop_latency.mjs [--rounds N] [--quits N] [--seed S]
-//          [--engines a,b,c] [--modes infinite,timed,ponderhit,quit]
+//          [--engines a,b,c] [--modes infinite,timed,ponderhit,quit,saving]
 //   --rounds  rounds of each of infinite, timed and ponderhit (default 100)
 //   --quits   quit tries (default 20)
 //   --seed    seed of the positions, delays and commands (default 1)
@@ -30,7 +37,7 @@
 //             build/engine32 and /usr/games/stockfish; the default build/
 //             paths are taken from the top of the repository, given paths
 //             from the current folder); a missing program is skipped
-//   --modes   which modes to run (default all four)
+//   --modes   which modes to run (default all five)
 // Prints per engine, mode and command: count, median, 95th percentile
 // (nearest rank) and maximum in milliseconds, as a table, then one line per
 // row beginning with "stop_latency" to quote in the README. The full run
@@ -39,14 +46,14 @@
 // shows in the figures: run it on a quiet machine. Uses Node's standard
 // library only.
 import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { parseArgs } from 'node:util';
 
 const top = fileURLToPath(new URL('..', import.meta.url));
-const MODES = ['infinite', 'timed', 'ponderhit', 'quit'];
+const MODES = ['infinite', 'timed', 'ponderhit', 'quit', 'saving'];
 
 const { values: options } = parseArgs({
   options: {
@@ -67,10 +74,14 @@ const engines = options.engines
   : [join(top, 'build/engine64'), join(top, 'build/engine32'), '/usr/games/stockfish'];
 
 // Longest wait for any answer; past it the mode is given up for that engine.
-const ANSWER_TIMEOUT_MS = 10000;
+// A go of the saving mode may take up to 30 budgets of 0.45 s.
+const ANSWER_TIMEOUT_MS = 20000;
 // A share of the rounds of infinite and timed sends isready instead of stop.
 const ISREADY_SHARE = 0.2;
 const PONDER_CLOCK_MS = 30;
+const SAVING_GO = 'wtime 60000 btime 60000 winc 600 binc 600';
+const SAVING_POSITIONS = readFileSync(join(top, 'tests/data/bench.epd'), 'utf8').split('\n')
+  .filter((line) => line && !line.startsWith('#')).map((line) => 'fen ' + line.split(';')[0].trim() + ' 0 1');
 
 // The start position and four middlegames; the last has black to move.
 const POSITIONS = [
@@ -247,6 +258,26 @@ async function Ponder_Round(engine, round) {
   return Milliseconds(sent, await reply);
 }
 
+// One round of saving: the go from scratch, then the same go pondered for a
+// share of its time; both times in ms, from go and from ponderhit, or null
+// when the ponder search answered before ponderhit.
+async function Saving_Round(engine, position, share) {
+  const Start = async (go) => {
+    engine.Send('ucinewgame');
+    engine.Send('position ' + position);
+    await engine.Ask('isready', 'readyok');
+    const count = engine.bestmoves;
+    return { count, sent: engine.Send(go) };
+  };
+  const plain = await Start('go ' + SAVING_GO);
+  const scratch = Milliseconds(plain.sent, await engine.Bestmove_After(plain.count));
+  const pondered = await Start('go ponder ' + SAVING_GO);
+  await sleep(share * scratch);
+  if (engine.bestmoves > pondered.count) return null;
+  const reply = engine.Bestmove_After(pondered.count);
+  return { scratch, hit: Milliseconds(engine.Send('ponderhit'), await reply) };
+}
+
 async function Quit_Try(path, round) {
   const engine = new Engine(path);
   try {
@@ -284,9 +315,24 @@ async function Run_Mode(path, mode) {
   try {
     await engine.Start();
     result.name = engine.name;
-    if (mode === 'ponderhit') {
+    if (mode === 'ponderhit' || mode === 'saving') {
       engine.Send('setoption name Ponder value true');
       await engine.Ask('isready', 'readyok');
+    }
+    if (mode === 'saving') {
+      result.longer = 0;
+      for (const position of SAVING_POSITIONS.slice(0, rounds)) {
+        const times = await Saving_Round(engine, position, Between(random, 0, 1.5));
+        if (times === null) {
+          result.early++;
+          continue;
+        }
+        Add('go', times.scratch);
+        Add('ponderhit', times.hit);
+        if (times.hit > times.scratch) result.longer++;
+        console.error(`${position}: go ${times.scratch.toFixed(0)} ms, ponderhit ${times.hit.toFixed(0)} ms`);
+      }
+      return result;
     }
     for (let i = 0; i < rounds; i++) {
       let command, latency;
@@ -335,12 +381,13 @@ for (const path of engines) {
     const label = basename(path);
     if (result.early) notes.push(`${label} ${mode}: ${result.early} searches ended before the command, left out`);
     if (result.error) notes.push(`${label} ${mode}: stopped early: ${result.error}`);
-    const commands = mode === 'ponderhit' ? ['ponderhit'] : mode === 'quit' ? ['quit'] : ['stop', 'isready'];
+    const commands = { ponderhit: ['ponderhit'], quit: ['quit'], saving: ['go', 'ponderhit'] }[mode] ?? ['stop', 'isready'];
     for (const command of commands) {
       const samples = result.samples[command];
       if (!samples) continue;
       const row = { engine: label, name, mode, command, ...Summary(samples) };
-      if (command === 'ponderhit') row.late = samples.filter((ms) => ms > PONDER_CLOCK_MS).length;
+      if (mode === 'ponderhit') row.late = samples.filter((ms) => ms > PONDER_CLOCK_MS).length;
+      if (mode === 'saving' && command === 'ponderhit') row.longer = result.longer;
       rows.push(row);
     }
   }
@@ -355,6 +402,7 @@ const columns = [
   ['p95 ms', (r) => r.p95.toFixed(2)],
   ['max ms', (r) => r.max.toFixed(2)],
   [`> ${PONDER_CLOCK_MS} ms`, (r) => (r.late === undefined ? '' : String(r.late))],
+  ['longer than go', (r) => (r.longer === undefined ? '' : String(r.longer))],
 ];
 const cells = [columns.map(([title]) => title), ...rows.map((row) => columns.map(([, cell]) => cell(row)))];
 const widths = columns.map((_, i) => Math.max(...cells.map((line) => line[i].length)));
@@ -366,4 +414,5 @@ console.log('');
 for (const r of rows)
   console.log(`stop_latency engine=${r.engine} name="${r.name}" mode=${r.mode} command=${r.command} count=${r.count}` +
     ` median_ms=${r.median.toFixed(2)} p95_ms=${r.p95.toFixed(2)} max_ms=${r.max.toFixed(2)}` +
-    (r.late === undefined ? '' : ` over_${PONDER_CLOCK_MS}ms=${r.late}`) + ` seed=${seed}`);
+    (r.late === undefined ? '' : ` over_${PONDER_CLOCK_MS}ms=${r.late}`) +
+    (r.longer === undefined ? '' : ` longer_than_go=${r.longer}`) + ` seed=${seed}`);
