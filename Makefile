@@ -101,12 +101,13 @@ demo: wasm
 	node web/demo/serve.mjs $(WASM_BUILD)/package $(DEMO_PORT) $(DEMO_FLAGS)
 
 # engine64 as the command quarn under PREFIX (default /usr/local), with its
-# manual page, README and licence; DESTDIR stages it elsewhere.
-install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# manual page, README and licence; DESTDIR stages it elsewhere. Both copy or
+# remove only: build first with make, as yourself.
+install:
+	@DESTDIR="$(DESTDIR)" scripts/install.sh install $(BUILD) "$(PREFIX)"
 
-uninstall: all
-	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(BUILD) "$(PREFIX)"
+uninstall:
+	@DESTDIR="$(DESTDIR)" scripts/install.sh uninstall $(BUILD) "$(PREFIX)"
 
 # The Debian package of engine64, built by dpkg-buildpackage in build-deb/.
 deb:
