@@ -13,10 +13,15 @@ DIST := dist
 PREFIX ?= /usr/local
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+EXE_BUILD := build-exe
 MAKEFLAGS += --no-print-directory
+# make EXE=NAME builds engine64 alone, as testing frameworks build an engine.
+ifdef EXE
+.DEFAULT_GOAL := exe
+endif
 
 .PHONY: all deps run test sanitize valgrind fuzz cross-deps windows arm64 test-cross \
-	wasm test-wasm demo install uninstall deb dist check-reproducible clean
+	wasm test-wasm demo install uninstall deb dist check-reproducible clean exe
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -32,6 +37,18 @@ run: all
 test: all
 	@scripts/install-deps.sh test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# engine64 alone, with the same optimisation as make's, copied to the path
+# EXE, built by the compiler CXX (one build tree for each): what testing
+# frameworks run, "make EXE=NAME CXX=...", before "NAME bench". It installs
+# no packages: it needs cmake and the compiler alone.
+exe:
+	@test -n "$(EXE)" || { echo "give the program's path: make EXE=NAME"; exit 1; }
+	@command -v cmake >/dev/null || { echo "make EXE=NAME needs cmake (Debian: apt-get install cmake)"; exit 1; }
+	@cmake -S . -B $(EXE_BUILD)/$(notdir $(CXX)) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX) \
+		-DENGINE_BUILD_32=OFF -DENGINE_TOOLS=OFF -DENGINE_TESTS=OFF >/dev/null
+	@cmake --build $(EXE_BUILD)/$(notdir $(CXX)) -j $(JOBS) --target engine64
+	@cp $(EXE_BUILD)/$(notdir $(CXX))/engine64 "$(EXE)"
 
 sanitize: deps
 	@scripts/install-deps.sh test
