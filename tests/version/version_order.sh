@@ -171,4 +171,5 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures failures"
     exit 1
 fi
-echo "versions in order: $(wc -l <"$debian_list") steps, in the Debian, npm and archive forms"
+echo "versions in order, $(wc -l <"$debian_list") steps (Debian and archives, npm):"
+cat "$debian_list"
