@@ -44,6 +44,11 @@ if [ ! -e .git ]; then
     exit 0
 fi
 
+# The tree is read as it is also where another user owns it (root building a
+# user's clone), which git otherwise refuses.
+git() {
+    command git -c safe.directory="$PWD" "$@"
+}
 number='(0|[1-9][0-9]{0,8})'
 release="v$number\\.$number\\.$number"
 # The version tags among HEAD's ancestors, each as "X Y Z KIND RC TAG", where
