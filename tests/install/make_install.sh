@@ -66,16 +66,24 @@ grep -q "run make first" "$scratch/out" || fail "install without a build did not
 [ ! -e "$scratch/p" ] || fail "install without a build made $scratch/p"
 
 # A user who cannot write to the default PREFIX is told of PREFIX=$HOME/.local,
-# and the build stays as it was.
+# and the build stays as it was. As root the user is nobody, with the Makefile
+# and the build copied where nobody can read them, the build as its own.
 as_user=""
 [ "$(id -u)" -ne 0 ] || as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
 if [ -n "$as_user" ] || [ ! -w /usr/local ]; then
+    chmod 755 "$scratch"
+    mkdir -p "$scratch/src/scripts" "$scratch/build"
+    cp "$source_dir/Makefile" "$scratch/src/"
+    cp "$source_dir/scripts/install.sh" "$scratch/src/scripts/"
+    cp "$build/engine64" "$build/cmake_install.cmake" "$scratch/build/"
+    [ -z "$as_user" ] || chown -R nobody:nogroup "$scratch/build"
     touch "$scratch/before"
-    if $as_user make -s -C "$source_dir" BUILD="$build" install >"$scratch/out" 2>&1; then
+    sleep 1
+    if (cd / && $as_user make -s -C "$scratch/src" BUILD="$scratch/build" install) >"$scratch/out" 2>&1; then
         fail "a user's install into /usr/local succeeded"
     fi
     grep -qF 'make install PREFIX=$HOME/.local' "$scratch/out" || fail "no hint of PREFIX=\$HOME/.local: $(cat "$scratch/out")"
-    changed=$(built)
+    changed=$(find "$scratch/build" -newer "$scratch/before")
     [ -z "$changed" ] || fail "a refused install changed the build: $changed"
 fi
 
