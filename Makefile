@@ -13,10 +13,15 @@ DIST := dist
 PREFIX ?= /usr/local
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+EXE_BUILD := build-exe
 MAKEFLAGS += --no-print-directory
+# make EXE=NAME builds engine64 alone, as testing frameworks build an engine.
+ifdef EXE
+.DEFAULT_GOAL := exe
+endif
 
 .PHONY: all deps run test sanitize valgrind fuzz cross-deps windows arm64 test-cross \
-	wasm test-wasm demo install uninstall deb dist check-reproducible clean
+	wasm test-wasm demo install uninstall deb dist check-reproducible clean exe
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -30,9 +35,23 @@ run: all
 	@./$(BUILD)/engine64 || true
 
 test: all
+	@scripts/install-deps.sh test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# engine64 alone, with the same optimisation as make's, copied to the path
+# EXE, built by the compiler CXX (one build tree for each): what testing
+# frameworks run, "make EXE=NAME CXX=...", before "NAME bench". It installs
+# no packages: it needs cmake and the compiler alone.
+exe:
+	@test -n "$(EXE)" || { echo "give the program's path: make EXE=NAME"; exit 1; }
+	@command -v cmake >/dev/null || { echo "make EXE=NAME needs cmake (Debian: apt-get install cmake)"; exit 1; }
+	@cmake -S . -B $(EXE_BUILD)/$(notdir $(CXX)) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX) \
+		-DENGINE_BUILD_32=OFF -DENGINE_TOOLS=OFF -DENGINE_TESTS=OFF >/dev/null
+	@cmake --build $(EXE_BUILD)/$(notdir $(CXX)) -j $(JOBS) --target engine64
+	@cp $(EXE_BUILD)/$(notdir $(CXX))/engine64 "$(EXE)"
+
 sanitize: deps
+	@scripts/install-deps.sh test
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENGINE_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
@@ -99,12 +118,13 @@ demo: wasm
 	node web/demo/serve.mjs $(WASM_BUILD)/package $(DEMO_PORT) $(DEMO_FLAGS)
 
 # engine64 as the command quarn under PREFIX (default /usr/local), with its
-# manual page, README and licence; DESTDIR stages it elsewhere.
-install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# manual page, README and licence; DESTDIR stages it elsewhere. Both copy or
+# remove only: build first with make, as yourself.
+install:
+	@DESTDIR="$(DESTDIR)" scripts/install.sh install $(BUILD) "$(PREFIX)"
 
-uninstall: all
-	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(BUILD) "$(PREFIX)"
+uninstall:
+	@DESTDIR="$(DESTDIR)" scripts/install.sh uninstall $(BUILD) "$(PREFIX)"
 
 # The Debian package of engine64, built by dpkg-buildpackage in build-deb/.
 deb:

@@ -20,6 +20,8 @@ mkdir -p "$source"
 git ls-files -z --cached --others --exclude-standard |
     tar --null --files-from=- --ignore-failed-read --warning=no-failed-read -cf - |
     tar -xf - -C "$source"
+# The copy has no git history: its build reads the version from this file.
+echo "$version" >"$source/VERSION"
 date=$(date -u -R -d "@$SOURCE_DATE_EPOCH")
 sed -i -e "1s/([^)]*)/($version)/" -e "0,/^ -- /s/^\( -- .*>  \).*/\1$date/" "$source/debian/changelog"
 

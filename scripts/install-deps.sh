@@ -1,11 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when they are
 # missing. As root it installs them; otherwise it names them and fails.
-# Usage: scripts/install-deps.sh [fuzz|valgrind|cross|deb|dist|fresh-root|wasm]
+# Usage: scripts/install-deps.sh [test|fuzz|valgrind|cross|deb|dist|fresh-root|wasm]
 # (what the fuzzer, the memcheck run, the Windows and ARM builds and their
 # emulators, the Debian package, the release archives, the package's test in
 # a fresh Debian root, or the WebAssembly build with its tests in Node and
-# chromium need besides)
+# chromium need besides; test: what make test needs besides the build)
 set -e
 
 installed() {
@@ -26,6 +26,9 @@ cross="g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 g++-aarch64-linux-gnu
 # man-db checks the manual page, as lintian does.
 deb="dpkg-dev debhelper fakeroot lintian man-db"
 case "$1" in
+    # The version test: throwaway repositories, and npm's semver library.
+    test) packages="$packages git node-semver"
+          command -v node >/dev/null || packages="$packages nodejs" ;;
     fuzz) packages="$packages clang libclang-rt-dev" ;;
     valgrind) packages="$packages valgrind" ;;
     cross) packages="$packages $cross" ;;

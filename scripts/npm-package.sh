@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 out=build-wasm
 stage=$out/package
 
-# v1.2.3 gives 1.2.3, v1.2.3-4-gabcdef1 the pre-release 1.2.3-4-gabcdef1; a
-# clone without tags 0.0.0-gabcdef1.
+# A semantic version that sorts as the commits do: v1.2.3 gives 1.2.3, 4
+# commits after it the pre-release 1.2.4-dev.4.gabcdef1 (scripts/version.sh).
 version=$(scripts/version.sh npm)
 
 rm -rf "$stage" "$out"/quarn-*.tgz

@@ -2,7 +2,7 @@
 # What "make install DESTDIR=scratch" leaves: installs the build BUILD_DIR
 # into a scratch folder under the default prefix and compares the tree, with
 # each entry's mode, with the one expected; the installed command must then
-# answer uci as the engine does.
+# answer uci as the engine does, and the manual page carry its version.
 # Usage: tests/install/install_tree.sh BUILD_DIR
 set -e
 build=$1
@@ -32,5 +32,9 @@ fi
 cmp -s "$scratch/usr/local/bin/quarn" "$build/engine64" || { echo "bin/quarn is not engine64"; exit 1; }
 reply=$(printf 'uci\n' | "$scratch/usr/local/bin/quarn" | tail -n 1)
 [ "$reply" = uciok ] || { echo "installed quarn answered uci with: $reply"; exit 1; }
+version=$("$scratch/usr/local/bin/quarn" --version)
+version=${version#quarn }
+sed -n '/^\.TH /p' "$scratch/usr/local/share/man/man6/quarn.6" | grep -qF " \"Quarn $version\" " ||
+    { echo "the manual page's title line does not name version $version"; exit 1; }
 rm -rf "$scratch"
 echo "installed tree as expected"

@@ -1,11 +1,12 @@
 // What analysis windows, clients and testing frameworks ask beyond a plain
 // go: no line lost after stop, several lines, chosen root moves, node
-// limits, mates, pondering and the bench argument.
+// limits, mates, pondering, the bench argument and --version.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -452,6 +453,15 @@ TEST(BenchArgument, RefusesDepthsOutsideOneToFifty) {
     EXPECT_EQ(run.exit_status, 2);
     run = Run_Program({Engine_Path(), "bench", "1"}, "", 60);
     EXPECT_EQ(run.exit_status, 0);
+}
+
+// One line, name and version, and no UCI engine behind it: the uci sent
+// after it gets no answer.
+TEST(VersionArgument, WritesNameAndVersionAndExits) {
+    const T_Run_Result run = Run_Program({Engine_Path(), "--version"}, "uci\n", 20);
+    EXPECT_EQ(run.exit_status, 0);
+    const std::regex line("quarn (0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)\\.(0|[1-9][0-9]*)(~[0-9a-z.]+)?\n");
+    EXPECT_TRUE(std::regex_match(run.output, line)) << run.output;
 }
 
 TEST(BenchArgument, WritesTheSignatureAndSpeedAsItsLastLine) {
