@@ -21,6 +21,7 @@ bool Set_Up_Engine() {
     if (!hash_table && !Hash_Allocate()) return false;
     Hash_Clear();
     hash_age = 0;
+    Seed_Levels();
     return true;
 }
 
@@ -62,6 +63,7 @@ int Dispatch_Command(T_Bitboard* board, const char* line) {
     } else if (strcmp(line, "ucinewgame") == 0) {
         hash_age = 0;
         Hash_Clear();
+        Seed_Levels();
     } else if (Begins_With(line, "debug ") || strcmp(line, "ponderhit") == 0 || strcmp(line, "stop") == 0) {
         // Nothing to do: no search is running while the loop reads a line.
     } else {

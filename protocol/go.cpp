@@ -93,15 +93,16 @@ void Parse_Go(T_Bitboard* board, const char* line) {
     static T_Go_Limits limits;
     Parse_Go_Limits(line, &limits);
     hash_age = hash_age > HASH_AGE_WRAP ? 1 : (u8)(hash_age + 1);
-    limits.lines = option_multipv;
-    limits.ponder_reply = option_ponder;
+    limits.lines = (u16)option_multipv;
+    limits.ponder_reply = (u8)option_ponder;
+    limits.level = Level_Of_Elo(Strength_Elo());
 
     if (const char* reason = Position_Unsearchable(board)) {
         Out_Text("info string ");
         Out_Text(reason);
         Out_Char('\n');
         // Analysis of any position ends with stop, this one too, and pondering with ponderhit.
-        stop_search = 0;
+        stop_requested = 0;
         pondering = limits.ponder;
         if (limits.infinite || limits.ponder) Hold_Bestmove(limits.infinite);
         pondering = 0;

@@ -6,10 +6,15 @@
 
 #include "hash/hash.h"
 #include "io/io.h"
+#include "platform/platform.h"
 #include "protocol/uci.h"
 
-u16 option_multipv = 1;
-u8 option_ponder = 0;
+i32 option_multipv = 1;
+i32 option_ponder = 0;
+i32 option_limit_strength = 0;
+i32 option_elo = LEVEL_MAX_ELO;
+i32 option_skill = SKILL_LEVELS;
+i32 option_seed = 0;
 
 namespace {
 
@@ -21,7 +26,11 @@ struct T_Option {
     i32 default_value;  // a check's default: 0 false, 1 true
     i32 min;
     i32 max;
-    // Takes the value text of a setoption line; false after a fatal table error.
+    // Where the option keeps its value: a spin's number, kept in its range,
+    // or a check's 0 or 1. Null for an option that keeps nothing.
+    i32* value;
+    // Acts on the value text, once kept; false after a fatal table error.
+    // Null: nothing to do.
     bool (*apply)(const char* value);
 };
 
@@ -33,29 +42,37 @@ bool Apply_Hash(const char* value) {
     return true;
 }
 
-// Values beyond the range give its nearest end.
-bool Apply_Multipv(const char* value) {
-    const i64 lines = Read_Decimal(value);
-    option_multipv = (u16)(lines < 1 ? 1 : lines > MAX_LINES ? MAX_LINES : lines);
+bool Apply_Seed(const char*) {
+    Seed_Levels();
     return true;
 }
-
-// "true" or "false" in any case; anything else leaves the option as it is.
-bool Apply_Ponder(const char* value) {
-    if (strcasecmp(value, "true") == 0) option_ponder = 1;
-    else if (strcasecmp(value, "false") == 0) option_ponder = 0;
-    return true;
-}
-
-// There is one search thread; the option is there for the interfaces that set it.
-bool Apply_Threads(const char*) { return true; }
 
 const T_Option options[] = {
-    {"Hash", OPTION_SPIN, HASH_DEFAULT_MB, 1, HASH_MAX_MB, Apply_Hash},
-    {"MultiPV", OPTION_SPIN, 1, 1, MAX_LINES, Apply_Multipv},
-    {"Ponder", OPTION_CHECK, 0, 0, 1, Apply_Ponder},
-    {"Threads", OPTION_SPIN, 1, 1, 1, Apply_Threads},
+    {"Hash", OPTION_SPIN, HASH_DEFAULT_MB, 1, HASH_MAX_MB, nullptr, Apply_Hash},
+    {"MultiPV", OPTION_SPIN, 1, 1, MAX_LINES, &option_multipv, nullptr},
+    {"Ponder", OPTION_CHECK, 0, 0, 1, &option_ponder, nullptr},
+    // There is one search thread; the option is there for the interfaces that set it.
+    {"Threads", OPTION_SPIN, 1, 1, 1, nullptr, nullptr},
+    {"UCI_LimitStrength", OPTION_CHECK, 0, 0, 1, &option_limit_strength, nullptr},
+    {"UCI_Elo", OPTION_SPIN, LEVEL_MAX_ELO, LEVEL_MIN_ELO, LEVEL_MAX_ELO, &option_elo, nullptr},
+    {"Skill Level", OPTION_SPIN, SKILL_LEVELS, 0, SKILL_LEVELS, &option_skill, nullptr},
+    {"Level Seed", OPTION_SPIN, 0, 0, 2147483647, &option_seed, Apply_Seed},
 };
+
+// The number a spin's value text gives, kept in its range: values beyond it
+// give its nearest end.
+i32 Spin_Value(const T_Option& option, const char* text) {
+    const i64 number = Read_Decimal(text);
+    return (i32)(number < option.min ? option.min : number > option.max ? option.max : number);
+}
+
+// A check's value text: "true" or "false" in any case; -1 for anything else,
+// which leaves the option as it is.
+i32 Check_Value(const char* text) {
+    if (strcasecmp(text, "true") == 0) return 1;
+    if (strcasecmp(text, "false") == 0) return 0;
+    return -1;
+}
 
 bool Is_Space(char c) { return c == ' ' || c == '\t'; }
 
@@ -143,7 +160,19 @@ bool Setoption_Command(const char* line) {
         if (length == 0) return true;
         memcpy(value_text, value, length);
         value_text[length] = 0;
-        return option.apply(value_text);
+        if (option.value) {
+            const i32 number = option.type == OPTION_CHECK ? Check_Value(value_text) : Spin_Value(option, value_text);
+            if (number < 0) return true;
+            *option.value = number;
+        }
+        return option.apply ? option.apply(value_text) : true;
     }
     return true;  // an option the engine does not have
 }
+
+i32 Strength_Elo() {
+    if (option_limit_strength) return option_elo;
+    return LEVEL_MIN_ELO + option_skill * (LEVEL_MAX_ELO - LEVEL_MIN_ELO) / SKILL_LEVELS;
+}
+
+void Seed_Levels() { Level_Seed(option_seed ? (u64)option_seed : (u64)Platform_Wall_Microseconds()); }

@@ -12,6 +12,7 @@
 
 char poll_line[LINE_CAPACITY];
 u8 quit_requested;
+u8 stop_requested;
 
 namespace {
 
@@ -39,10 +40,10 @@ i64 next_input_look;  // wall-clock microseconds
 // after a kept line is kept too, so that it is answered in its turn.
 void Search_Command(const char* line) {
     if (strcmp(line, "stop") == 0) {
-        stop_search = 1;
+        stop_requested = stop_search = 1;
     } else if (strcmp(line, "quit") == 0) {
         quit_requested = 1;
-        stop_search = 1;
+        stop_requested = stop_search = 1;
     } else if (strcmp(line, "isready") == 0 && !Lines_Kept()) {
         Reply_Isready();
     } else if (strcmp(line, "ponderhit") == 0) {
@@ -86,6 +87,7 @@ void Poll_Start(bool unlimited) {
     poll_countdown = Next_Look();
     next_input_look = 0;
     stop_at_input_end = unlimited;
+    stop_requested = 0;
 }
 
 void Poll_Node() {
@@ -93,7 +95,7 @@ void Poll_Node() {
 }
 
 void Hold_Bestmove(bool infinite) {
-    while (!stop_search && (infinite || pondering)) {
+    while (!stop_requested && (infinite || pondering)) {
         if (Read_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
         else if (Input_Ended()) return;  // an over-long line is dropped and the wait goes on
     }

@@ -18,10 +18,18 @@ void Reply_Isready();
 
 // ---- Options ---------------------------------------------------------------
 
-// The values of the options the search reads: analysis lines, and whether
-// bestmove names the expected reply and go ponder thinks on the opponent's time.
-extern u16 option_multipv;
-extern u8 option_ponder;
+// The values of the options the search reads: analysis lines, whether
+// bestmove names the expected reply, and the strength.
+extern i32 option_multipv;
+extern i32 option_ponder;
+// Skill Level runs from 0 to SKILL_LEVELS, evenly from LEVEL_MIN_ELO to full strength.
+inline constexpr i32 SKILL_LEVELS = 20;
+// The rating the strength options ask for: UCI_Elo when UCI_LimitStrength
+// is on, else the rating of Skill Level; LEVEL_MAX_ELO is full strength.
+i32 Strength_Elo();
+// Restarts the levels' random choices: from the Level Seed option, or from
+// the clock when it is 0, so that a game replayed does not repeat itself.
+void Seed_Levels();
 // The option lines of the uci reply.
 void Print_Options();
 // Applies a setoption line; an option the engine does not have is ignored.
@@ -46,6 +54,9 @@ extern char poll_line[LINE_CAPACITY];
 // Set by the poll when quit arrives during a search: the search unwinds
 // without bestmove and the command loop ends the process with status 1.
 extern u8 quit_requested;
+// Set when stop or quit has been read during the go: a search that its own
+// limits ended (a level's nodes while pondering) still holds bestmove back.
+extern u8 stop_requested;
 
 // Clears the poll's counters at the start of a search, so that no search
 // depends on the ones before. An unlimited search (go infinite, or go with
@@ -57,8 +68,8 @@ void Poll_Start(bool unlimited);
 void Poll_Node();
 // Keeps bestmove back until the interface may have it: after go infinite
 // until stop, and during a ponder search until ponderhit or stop (or quit,
-// or the end of input); answers isready meanwhile. Returns at once when the
-// search has already been stopped.
+// or the end of input); answers isready meanwhile. Returns at once when stop
+// or quit has been read already.
 void Hold_Bestmove(bool infinite);
 
 // ---- Search reports --------------------------------------------------------

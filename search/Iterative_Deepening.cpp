@@ -85,6 +85,8 @@ template <int Side> T_Move Expected_Reply(T_Bitboard* board, T_Move best) {
 // The running go, whose limits a ponderhit applies in the middle of the
 // search; null when no search runs.
 const T_Go_Limits* go_running;
+// Its level: full strength for analysis (go infinite) whatever the options say.
+T_Level level;
 u8 go_colour;
 T_Time_Plan plan;
 // The longest iteration of depth BUDGET_MIN_DEPTH or more so far, in seconds:
@@ -99,8 +101,21 @@ bool Apply_Go_Limits() {
     // Analysis under go infinite ends only with stop, whatever clocks come with it.
     if (go.infinite) Wall_Cap_Rearm(go_colour, -1, -1, -1);
     else Wall_Cap_Rearm(go_colour, go.wtime, go.btime, go.movetime);
-    Node_Limit_Start(go.nodes ? Nodes_Of_Go() + go.nodes : 0);
-    return go.depth == 255 && plan.budget == -1 && go.nodes == 0;
+    // A level's budget counts from the go, pondering included, so that pondering adds no strength.
+    const u64 nodes = go.nodes ? Nodes_Of_Go() + go.nodes : 0;
+    Node_Limit_Start(level.nodes && (nodes == 0 || level.nodes < nodes) ? level.nodes : nodes);
+    return go.depth == 255 && plan.budget == -1 && go.nodes == 0 && level.nodes == 0;
+}
+
+// A level's move: one of the lines of the last complete depth, in PV_line.
+void Play_Level_Choice(u8 colour) {
+    const T_PV* lines;
+    const u16 count = Complete_Lines(&lines);
+    if (count == 0) return;  // stopped before a depth completed: the best line so far
+    const T_PV& chosen = lines[Level_Choice(level, lines, count, colour)];
+    PV_Restore(&chosen);
+    best_from = From_Square(chosen.moves[0]);
+    best_to = To_Square(chosen.moves[0]);
 }
 
 void Check_Key(const T_Bitboard* board, u64 key_check) {
@@ -125,6 +140,7 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     const u8 colour = board->colour_move;
     go_running = &go;
     go_colour = colour;
+    level = go.infinite ? T_Level() : go.level;
     pondering = go.ponder;
     longest_iteration = 0;
     nodes_root = nodes_search = nodes_total = nodes_entered = 0;
@@ -136,7 +152,7 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
         analysis.depth = go.depth;
         analysis.infinite = 1;
         plan = Time_Plan(colour, Game_Ply(), analysis);
-        Node_Limit_Start(0);
+        Node_Limit_Start(level.nodes);
         unlimited = go.depth == 255;
     } else {
         unlimited = Apply_Go_Limits();
@@ -163,8 +179,9 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     PV_line.score_move = 0;
     best_from = From_Square(first_legal);
     best_to = To_Square(first_legal);
-    // Several lines, as many as there are moves for them.
-    const u16 lines = go.lines < legal_count ? go.lines : legal_count > 0 ? legal_count : 1;
+    // Several lines, as many as there are moves for them; a level chooses among a few.
+    const u16 asked = go.lines > level.lines ? go.lines : level.lines;
+    const u16 lines = asked < legal_count ? asked : legal_count > 0 ? legal_count : 1;
 
     bool mate = false;
     for (u8 d = 1; d <= plan.depth_limit; ++d) {
@@ -175,7 +192,7 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
         if (d > 1 && Node_Limit_Passed()) break;
         time_start = Process_Time();
 
-        const i32 score = go.lines > 1 ? Root_Lines(board, &list, d, lines)
+        const i32 score = asked > 1 ? Root_Lines(board, &list, d, lines)
                           : colour         ? Root_White(board, &list, d)
                                            : Root_Black(board, &list, d);
         if (quit_requested) break;
@@ -188,22 +205,23 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
         Check_Key(board, key_check);
         const u64 nodes_iteration = nodes_root + nodes_search;
         nodes_total += nodes_iteration;
-        if (go.lines > 1) Print_Lines(colour, d, seconds, nodes_iteration, nodes_total, Milliseconds_Of_Go());
+        if (asked > 1) Print_Lines(colour, d, seconds, nodes_iteration, nodes_total, Milliseconds_Of_Go());
         else Print_Iteration_Info(colour, d, seconds, score, nodes_iteration, nodes_total, Milliseconds_Of_Go());
 
         // With several lines a mate in one of them ends the search only once every line has one.
-        mate = go.lines > 1 ? Every_Line_Mates(lines) : Is_Mate_Score(score);
+        mate = asked > 1 ? Every_Line_Mates(lines) : Is_Mate_Score(score);
         if (d >= BUDGET_MIN_DEPTH && seconds > longest_iteration) longest_iteration = seconds;
         if (plan.budget != -1 && seconds > plan.budget && d >= BUDGET_MIN_DEPTH) break;
     }
 
     // After go infinite, and before ponderhit, bestmove waits for stop even when the search is over.
-    if ((go.infinite || pondering) && !stop_search) Hold_Bestmove(go.infinite);
+    if ((go.infinite || pondering) && !stop_requested) Hold_Bestmove(go.infinite);
     pondering = 0;
     go_running = nullptr;
     if (quit_requested) return;
 
     Check_Key(board, key_check);
+    if (level.elo) Play_Level_Choice(colour);
     const T_Move best = first_legal ? PV_line.moves[0] : 0;
     T_Move reply = 0;
     if (best && go.ponder_reply)

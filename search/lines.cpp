@@ -9,6 +9,8 @@
 namespace {
 
 T_PV found[MAX_LINES];  // the lines of the last depth, best first
+T_PV complete[MAX_LINES];  // the lines of the last depth that completed them all
+u16 complete_count;
 T_Move taken[MAX_LINES];
 u16 found_count;
 
@@ -17,6 +19,7 @@ template <int Side> i32 Root(T_Bitboard* board, T_Move_List* list, u8 depth, T_R
 }
 
 template <int Side> i32 Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines) {
+    if (depth == 1) complete_count = 0;  // a new go
     i32 score = 0;
     u16 n = 0;
     for (; n < lines; ++n) {
@@ -34,6 +37,10 @@ template <int Side> i32 Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u1
             found[j - 1] = swap;
         }
     found_count = n;
+    if (n == lines) {
+        for (u16 k = 0; k < n; ++k) complete[k] = found[k];
+        complete_count = n;
+    }
     // A stop in the first pass leaves its best line so far in PV_line, as with one line.
     if (n == 0) return score;
     PV_Restore(&found[0]);
@@ -63,4 +70,9 @@ bool Every_Line_Mates(u16 lines) {
     for (u16 k = 0; k < found_count; ++k)
         if (!Is_Mate_Score(found[k].score_move)) return false;
     return true;
+}
+
+u16 Complete_Lines(const T_PV** lines) {
+    *lines = complete;
+    return complete_count;
 }

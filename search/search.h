@@ -61,6 +61,30 @@ extern u64 nodes_entered;
 inline constexpr u16 MAX_LINES = 256;       // analysis lines of one go
 inline constexpr u16 MAX_ROOT_MOVES = 256;  // the capacity of a move list
 
+// ---- Strength levels -------------------------------------------------------------
+
+// The levels span these ratings; LEVEL_MAX_ELO is full strength, which
+// plays as if no level were set.
+inline constexpr i32 LEVEL_MIN_ELO = 500;
+inline constexpr i32 LEVEL_MAX_ELO = 1850;
+
+// A level below full strength: its rating, the nodes it searches a move, the
+// loss in centipawns it may take for a gain, and the lines it chooses from.
+// The default, elo 0, is full strength.
+struct T_Level {
+    u16 elo = 0;
+    u64 nodes = 0;
+    i32 weakness = 0;
+    u16 lines = 1;
+};
+// The level of a rating; full strength from LEVEL_MAX_ELO on.
+T_Level Level_Of_Elo(i32 elo);
+// Restarts the levels' random choices: the same seed, the same choices.
+void Level_Seed(u64 seed);
+// Which of the lines, best first with exact scores, the level plays; colour
+// is the side to move. Draws from the random sequence once per line.
+u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour);
+
 // The limits of one go, from the parser to the driver. The defaults are the
 // values of a go that gives none: depth and movestogo 255, times -1 (in
 // seconds), increments, the node limit and the searchmoves count 0.
@@ -77,6 +101,7 @@ struct T_Go_Limits {
     u64 nodes = 0;          // the go's node count that ends the search; 0: none
     u16 lines = 1;          // analysis lines, best first (1 to MAX_LINES): the MultiPV option
     u8 ponder_reply = 0;    // bestmove names the expected reply: the Ponder option
+    T_Level level;          // the strength options; analysis (go infinite) is at full strength
     // searchmoves: the root searches only the legal moves among these texts;
     // they point into a copy of the line that lasts until the next go is read.
     u16 searchmoves_count = 0;
@@ -125,6 +150,8 @@ i32 Root_Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines);
 void Print_Lines(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_of_go, u64 milliseconds);
 // Whether the last Root_Lines completed all its lines, each with a mate score.
 bool Every_Line_Mates(u16 lines);
+// The lines of the last depth whose every pass completed, best first, and their count.
+u16 Complete_Lines(const T_PV** lines);
 
 i32 Quiescence_White(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
 i32 Quiescence_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);

@@ -426,7 +426,7 @@ TEST_F(Poll, HoldBestmoveAfterAnInfiniteSearch) {
 
 TEST_F(Poll, HoldBestmoveReturnsAtOnceWhenAlreadyStopped) {
     Input("isready\n");
-    stop_search = 1;
+    stop_requested = 1;
     Hold_Bestmove(true);
     EXPECT_STREQ(Output_Captured(), "");
 }

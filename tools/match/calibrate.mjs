@@ -1,0 +1,117 @@
+#!/usr/bin/env node
+// Calibrates the strength levels: plays each level against an anchor of
+// known rating and writes what the level measured as, with its 95 % margin,
+// as a table for the README. From 1350 up the anchor is Debian's stockfish
+// at UCI_Elo (one thread); below, a level of ours measured earlier in the
+// same table, so that the ladder chains down and its error adds up.
+//
+// Usage: node tools/match/calibrate.mjs [options] POINT...
+//   POINT               LABEL@sf:ELO   our level LABEL against stockfish at UCI_Elo ELO
+//                       LABEL@LEVEL    our level LABEL against our level LEVEL, whose
+//                                      rating is taken from an earlier row of the table
+//   --engine PATH       our engine (default build/engine64)
+//   --stockfish PATH    default /usr/games/stockfish
+//   --tc BASE+INC       default 2+0.02
+//   --games N           games a point (default 200)
+//   --concurrency N     games at once (default 2)
+//   --table FILE        the table, read first (rows already there are kept
+//                       and serve as anchors) and rewritten after every point
+//                       (default tools/match/results/calibration-TC.md)
+// Each point's games go to FILE-LABEL-OPPONENT.pgn beside the table.
+import { spawnSync } from 'node:child_process';
+import { existsSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const top = join(here, '..', '..');
+
+function fail(message) {
+  console.error(`calibrate: ${message}`);
+  process.exit(2);
+}
+
+function parseArgs(argv) {
+  const settings = {
+    engine: join(top, 'build/engine64'), stockfish: '/usr/games/stockfish', tc: '2+0.02', games: 200,
+    concurrency: 2, table: null, points: [],
+  };
+  for (let i = 0; i < argv.length; i++) {
+    const word = argv[i];
+    const value = () => (i + 1 < argv.length ? argv[++i] : fail(`${word} needs a value`));
+    if (word === '--engine') settings.engine = value();
+    else if (word === '--stockfish') settings.stockfish = value();
+    else if (word === '--tc') settings.tc = value();
+    else if (word === '--games') settings.games = Number(value());
+    else if (word === '--concurrency') settings.concurrency = Number(value());
+    else if (word === '--table') settings.table = value();
+    else {
+      const match = /^(\d+)@(sf:(\d+)|(\d+))$/.exec(word);
+      if (!match) fail(`not a point: ${word} (LABEL@sf:ELO or LABEL@LEVEL)`);
+      settings.points.push({ label: Number(match[1]), sf: match[3] && Number(match[3]), level: match[4] && Number(match[4]) });
+    }
+  }
+  if (!settings.points.length) fail('no point given');
+  settings.table ??= join(here, 'results', `calibration-${settings.tc}.md`);
+  return settings;
+}
+
+const HEADER = '| label | measured Elo | ± 95 % | games | W / D / L | control | opponent |\n|---|---|---|---|---|---|---|\n';
+
+// The rows of a table written before: label, measured, margin and the rest as text.
+function readRows(file) {
+  if (!existsSync(file)) return [];
+  return readFileSync(file, 'utf8').split('\n').filter((line) => /^\| \d+ \|/.test(line)).map((line) => {
+    const cells = line.split('|').slice(1, -1).map((cell) => cell.trim());
+    return { label: Number(cells[0]), measured: Number(cells[1]), margin: Number(cells[2]), cells };
+  });
+}
+
+function writeTable(file, rows) {
+  writeFileSync(file, HEADER + rows.map((row) => `| ${row.cells.join(' | ')} |`).join('\n') + '\n');
+}
+
+const level = (elo) => ['option.UCI_LimitStrength=true', `option.UCI_Elo=${elo}`];
+
+function playPoint(settings, point, rows) {
+  let anchor, opponent, spec;
+  if (point.sf) {
+    anchor = { measured: point.sf, margin: 0 };
+    opponent = `stockfish UCI_Elo ${point.sf}`;
+    spec = [`cmd=${settings.stockfish}`, 'name=stockfish', 'option.Threads=1', 'option.Hash=16',
+      'option.UCI_LimitStrength=true', `option.UCI_Elo=${point.sf}`];
+  } else {
+    anchor = rows.find((row) => row.label === point.level);
+    if (!anchor) fail(`level ${point.level} has no row yet to anchor level ${point.label}`);
+    opponent = `level ${point.level}`;
+    spec = [`cmd=${settings.engine}`, `name=level${point.level}`, ...level(point.level)];
+  }
+  const base = settings.table.replace(/\.md$/, '');
+  const results = join(mkdtempSync(join(tmpdir(), 'calibrate-')), 'results.json');
+  const args = [join(here, 'match.mjs'), '--engine', `cmd=${settings.engine}`, `name=level${point.label}`,
+    ...level(point.label), '--engine', ...spec, '--tc', settings.tc, '--games', String(settings.games),
+    '--concurrency', String(settings.concurrency), '--results', results,
+    '--pgn', `${base}-${point.label}-${opponent.replaceAll(' ', '_')}.pgn`];
+  console.log(`== level ${point.label} against ${opponent}`);
+  const run = spawnSync(process.execPath, args, { stdio: 'inherit' });
+  if (run.status !== 0) fail(`the match of level ${point.label} failed`);
+  const json = JSON.parse(readFileSync(results, 'utf8'));
+  const measured = anchor.measured + (json.elo ?? NaN);
+  const margin = Math.sqrt(json.margin95 ** 2 + anchor.margin ** 2);
+  const cells = [String(point.label), measured.toFixed(0), margin.toFixed(0), String(json.games),
+    `${json.wins} / ${json.draws} / ${json.losses}`, settings.tc, opponent];
+  return { label: point.label, measured, margin, cells };
+}
+
+const settings = parseArgs(process.argv.slice(2));
+const rows = readRows(settings.table);
+for (const point of settings.points) {
+  const row = playPoint(settings, point, rows);
+  const at = rows.findIndex((old) => old.label === row.label && old.cells[6] === row.cells[6]);
+  if (at >= 0) rows[at] = row;
+  else rows.push(row);
+  rows.sort((a, b) => a.label - b.label);
+  writeTable(settings.table, rows);
+  console.log(`level ${row.label}: measured ${row.cells[1]} ± ${row.cells[2]} (${row.cells[3]} games)`);
+}
