@@ -31,10 +31,11 @@ run_make install PREFIX="$scratch/opt/x" || fail "install: $(cat "$scratch/out")
 for file in $files; do
     [ -f "$scratch/opt/x/$file" ] || fail "install left no $file"
 done
-# Of the files CTest and the other tests write there, none is of the build.
+# Of the files CTest and the other tests write there (make-exe builds in
+# exe-check/ meanwhile), none is of the build.
 built() {
     (cd "$build" && find . -newer "$scratch/before" ! -type d |
-        grep -Ev '^\./(install_manifest\.txt$|install-check/|Testing/)' || true)
+        grep -Ev '^\./(install_manifest\.txt$|install-check/|exe-check/|Testing/)' || true)
 }
 changed=$(built)
 [ -z "$changed" ] || fail "install changed the build: $changed"
