@@ -348,7 +348,7 @@ TEST_F(Search_Test, SearchLeavesTheBoardAsFoundAndWritesNoDiagnostic) {
 }
 
 TEST_F(Search_Test, StopDropsTheUnfinishedRootMoveAndAnswersWithACompleteOne) {
-    // The poll reads the stop at its first look, after 50001 horizon calls.
+    // The poll reads the stop at its first look, after 1024 nodes.
     const char input[] = "stop\n";
     Input_From_Memory(input, sizeof(input) - 1);
     const std::vector<std::string> lines = Lines(Go(KIWIPETE, "go depth 30"));
