@@ -4,6 +4,7 @@
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
+MEMCHECK_BUILD := build-memcheck
 WINDOWS_BUILD := build-windows
 ARM_BUILD := build-arm64
 WASM_BUILD := build-wasm
@@ -60,11 +61,16 @@ sanitize: deps
 # valgrind's memcheck: any memory error fails the run. Left out are the
 # tests that hold the engine to wall time, which memcheck slows tenfold and
 # more: the timed games, the clock checks, and depth 1 within its 20 ms.
+# The engine checked is one linked to the system's C library, whose heap
+# memcheck can watch; it cannot in a static program (build/engine64).
 MEMCHECK := valgrind -q --error-exitcode=99
 valgrind: all
 	@scripts/install-deps.sh valgrind
+	@cmake -S . -B $(MEMCHECK_BUILD) -DCMAKE_BUILD_TYPE=Release -DENGINE_STATIC=OFF -DENGINE_BUILD_32=OFF \
+		-DENGINE_TOOLS=OFF -DENGINE_TESTS=OFF >/dev/null
+	@cmake --build $(MEMCHECK_BUILD) -j $(JOBS)
 	$(MEMCHECK) $(BUILD)/unit_tests
-	MEMCHECK_PROGRAM=$(BUILD)/engine64 $(BUILD)/protocol_tests --engine=scripts/memcheck.sh --tools=$(BUILD) \
+	MEMCHECK_PROGRAM=$(MEMCHECK_BUILD)/engine64 $(BUILD)/protocol_tests --engine=scripts/memcheck.sh --tools=$(BUILD) \
 		--gtest_filter='-Clock.*:Games.*:SearchControl.DepthOneCompletesWhateverTheClock'
 
 # The command-loop fuzzer for FUZZ_SECONDS (default 60); new inputs go to
@@ -141,4 +147,4 @@ check-reproducible:
 	@scripts/check-reproducible.sh
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM_BUILD) $(WASM_BUILD) $(DEB_BUILD) $(DIST)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(MEMCHECK_BUILD) $(WINDOWS_BUILD) $(ARM_BUILD) $(WASM_BUILD) $(DEB_BUILD) $(DIST)

@@ -27,6 +27,7 @@ sed -i -e "1s/([^)]*)/($version)/" -e "0,/^ -- /s/^\( -- .*>  \).*/\1$date/" "$s
 
 (cd "$source" && dpkg-buildpackage -b --no-sign)
 package=$out/quarn_${version}_amd64.deb
-lintian --fail-on error,warning "$package"
+# No tag may remain, not even an informational or pedantic one.
+lintian -I --pedantic --fail-on error,warning,info,pedantic "$package"
 man --warnings -l man/quarn.6 >/dev/null
 echo "built $package"

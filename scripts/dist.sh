@@ -4,28 +4,70 @@
 #   quarn-VERSION-linux-x86-64.tar.gz   engine64, engine32
 #   quarn-VERSION-windows.zip           engine64.exe, engine32.exe
 #   quarn-VERSION-linux-arm64.tar.gz    engine-arm64
+#   quarn-VERSION-debug.tar.gz          the five programs unstripped, for debuggers
 #   quarn_DEBVERSION_amd64.deb          the Debian package of build-deb/
-# Each archive holds one folder of its own name with the programs, README.md,
-# LICENSE and quarn.6. Order, owners, modes and times are fixed (the time of
-# the last commit), so that every clone gives the same bytes.
+# Each archive holds one folder of its own name with the stripped programs
+# and the texts for the people of that system: README.txt (from release/:
+# what the files are, how to add the engine to the GUIs there, the licence),
+# the manual page as troff (quarn.6) and as plain text (manual.txt), and the
+# licence; the Windows archive's texts have CR LF line ends and names that end
+# in .txt. Order, owners, modes and times are fixed (the time of the last
+# commit), so that every clone gives the same bytes.
 # Usage: scripts/dist.sh OUT
 set -e
 cd "$(dirname "$0")/.."
 out=$1
 version=$(scripts/version.sh)
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+page=build/generated/quarn.6  # the manual page with the version on its title line
 stage=$out/stage
+debug=quarn-$version-debug
 
-# gather NAME PROGRAM...: the folder NAME with the programs and the documents.
+# readme ENGINE LICENCE PART...: the parts of release/ one after the other,
+# with the version and the names of the engine and the licence put in, and
+# the first line, the title, underlined.
+readme() {
+    engine=$1
+    licence=$2
+    shift 2
+    for part in "$@"; do cat "release/$part.txt"; done |
+        sed -e "s|@VERSION@|$version|g" -e "s|@ENGINE@|$engine|g" -e "s|@LICENSE@|$licence|g" |
+        awk 'NR == 1 { print; gsub(/./, "="); print; next } { print }'
+}
+
+# The manual page as plain ASCII text, one page, not hyphenated.
+manual() {
+    groff -man -Tascii -P-cbou -rLL=78n -rcR=1 -rHY=0 "$page"
+}
+
+crlf() {
+    sed 's/$/\r/'
+}
+
+# gather NAME STRIP PROGRAM...: the folder NAME with the programs as STRIP
+# leaves them, and the unstripped ones in the debug archive's folder
+# NAME's system (the part of NAME after the version).
 gather() {
     folder=$stage/$1
-    shift
-    mkdir -p "$folder"
-    cp "$@" "$folder/"
-    chmod 755 "$folder" "$folder"/*
-    cp README.md LICENSE man/quarn.6 "$folder/"
-    chmod 644 "$folder/README.md" "$folder/LICENSE" "$folder/quarn.6"
-    find "$folder" -exec touch -h -d "@$epoch" {} +
+    symbols=$stage/$debug/${1#quarn-"$version"-}
+    strip=$2
+    shift 2
+    mkdir -p "$folder" "$symbols"
+    for program in "$@"; do
+        # Stripping a Windows program writes the time into its header, as
+        # SOURCE_DATE_EPOCH says: 0, as the linker left it.
+        SOURCE_DATE_EPOCH=0 "$strip" -o "$folder/$(basename "$program")" "$program"
+        cp "$program" "$symbols/"
+    done
+    chmod 755 "$folder"/* "$symbols"/*
+    cp "$page" "$folder/"
+}
+
+# fix FOLDER: the modes of the folders and texts, and the times of everything.
+fix() {
+    find "$stage/$1" -type d -exec chmod 755 {} +
+    find "$stage/$1" -type f ! -perm -u+x -exec chmod 644 {} +
+    find "$stage/$1" -exec touch -h -d "@$epoch" {} +
 }
 
 tar_gz() {
@@ -38,11 +80,34 @@ mkdir -p "$out"
 linux=quarn-$version-linux-x86-64
 windows=quarn-$version-windows
 arm=quarn-$version-linux-arm64
-gather "$linux" build/engine64 build/engine32
-gather "$windows" build-windows/engine64.exe build-windows/engine32.exe
-gather "$arm" build-arm64/engine-arm64
+
+gather "$linux" strip build/engine64 build/engine32
+readme engine64 LICENSE linux-x86-64 linux-guis licence >"$stage/$linux/README.txt"
+manual >"$stage/$linux/manual.txt"
+cp LICENSE "$stage/$linux/"
+
+gather "$arm" aarch64-linux-gnu-strip build-arm64/engine-arm64
+readme engine-arm64 LICENSE linux-arm64 linux-guis licence >"$stage/$arm/README.txt"
+manual >"$stage/$arm/manual.txt"
+cp LICENSE "$stage/$arm/"
+
+gather "$windows" x86_64-w64-mingw32-strip build-windows/engine64.exe
+gather "$windows" i686-w64-mingw32-strip build-windows/engine32.exe
+readme engine64.exe LICENSE.txt windows licence | crlf >"$stage/$windows/README.txt"
+manual | crlf >"$stage/$windows/manual.txt"
+crlf <LICENSE >"$stage/$windows/LICENSE.txt"
+
+readme "" LICENSE debug licence >"$stage/$debug/README.txt"
+cp LICENSE "$stage/$debug/"
+for folder in "$linux" "$arm" "$windows" "$debug"; do fix "$folder"; done
+
+# The stripped Linux programs are the ones tested here once more.
+scripts/engine-check.sh "$stage/$linux/engine64"
+scripts/engine-check.sh "$stage/$linux/engine32"
+
 tar_gz "$linux"
 tar_gz "$arm"
+tar_gz "$debug"
 # zip keeps local times: in UTC they are the commit's. -X leaves out owners
 # and the extra time fields, -D the folder entries.
 (cd "$stage" && find "$windows" -type f | LC_ALL=C sort | TZ=UTC zip -q -9 -X -D "../$windows.zip" -@)

@@ -1,6 +1,7 @@
 // Control of a running search over the protocol: stop, isready and quit
 // while the engine thinks or waits after go infinite, the end of input, and
-// the clock: go movetime and timed games measured on the wall clock.
+// the clock: go movetime and timed games measured on the wall clock, less
+// the time that the machine held the engine or the test back (Answer_Timer).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -106,19 +107,19 @@ TEST(Clock, CrowdedPositionStillAnswersStopAndTheClock) {
     {
         Engine_Session engine;
         Start_Session(&engine, crowded);
-        double start = Wall_Seconds();
+        Answer_Timer timer(engine);
         engine.Send("go movetime 300\n");
         ASSERT_TRUE(engine.Read_Until("bestmove ", nullptr, 30));
-        EXPECT_LT(Wall_Seconds() - start, 0.6);
+        EXPECT_LT(timer.Stop(), 600) << timer.Account();
     }
     Engine_Session engine;
     Start_Session(&engine, crowded);
     engine.Send("go infinite\n");
     usleep(300 * 1000);
-    double stop = Wall_Seconds();
+    Answer_Timer timer(engine);
     engine.Send("stop\n");
     ASSERT_TRUE(engine.Read_Until("bestmove ", nullptr, 30));
-    EXPECT_LT(Wall_Seconds() - stop, 0.5);
+    EXPECT_LT(timer.Stop(), 500) << timer.Account();
 }
 
 TEST(SearchControl, QuitEndsTheProcessAtOnceWithoutBestmove) {
@@ -193,13 +194,16 @@ TEST(SearchControl, NormalSearchesWriteNoSelfCheckMessage) {
     }
 }
 
-// Wall time from sending go to reading bestmove, in milliseconds.
-double Time_To_Bestmove(Engine_Session* engine, const std::string& lines, std::string* move) {
+// The engine's time from sending go to reading bestmove, in milliseconds
+// (Answer_Timer); *account says what it is made of.
+double Time_To_Bestmove(Engine_Session* engine, const std::string& lines, std::string* move,
+                        std::string* account = nullptr) {
+    Answer_Timer timer(*engine);
     engine->Send(lines);
-    const double start = Wall_Seconds();
     std::string seen;
     EXPECT_TRUE(engine->Read_Until("bestmove ", &seen, 30));
-    const double used = (Wall_Seconds() - start) * 1000;
+    const double used = timer.Stop();
+    if (account) *account = timer.Account();
     std::string last = seen.substr(seen.rfind("bestmove ") + 9);
     *move = last.substr(0, last.size() - 1);
     EXPECT_EQ(Count(seen, "ERROR"), 0) << seen;
@@ -215,12 +219,11 @@ TEST(Clock, PonderhitAfterTheBudgetIsUsedAnswersAtOnce) {
     std::string seen;
     ASSERT_TRUE(engine.Read_Until("info  nps", &seen));
     EXPECT_FALSE(engine.Read_Until("bestmove", &seen, 1.5)) << seen;
+    Answer_Timer timer(engine);
     engine.Send("ponderhit\n");
-    const double hit = Wall_Seconds();
     ASSERT_TRUE(engine.Read_Until("bestmove", &seen, 10));
-    const double answer = Wall_Seconds() - hit;
     // A clock started at ponderhit would wait for a depth to pass the budget of 167 ms.
-    EXPECT_LT(answer, 0.15) << seen;
+    EXPECT_LT(timer.Stop(), 150) << timer.Account() << "\n" << seen;
 }
 
 TEST(Clock, GoMovetimeIsAnsweredWithinTheTime) {
@@ -233,14 +236,14 @@ TEST(Clock, GoMovetimeIsAnsweredWithinTheTime) {
     Engine_Session engine;
     Start_Session(&engine, START);
     for (const char* position : positions) {
-        std::string move;
-        double used = Time_To_Bestmove(&engine, std::string(position) + "\ngo movetime 100\n", &move);
-        EXPECT_LE(used, 100) << position;
+        std::string move, account;
+        double used = Time_To_Bestmove(&engine, std::string(position) + "\ngo movetime 100\n", &move, &account);
+        EXPECT_LE(used, 100) << position << ": " << account;
     }
 }
 
 // One game of the engine against itself; each move is judged legal and its
-// wall time is held against the time the side had.
+// time (Answer_Timer) is held against the time the side had, and taken off it.
 void Play_Timed_Game(double clock_ms, double increment_ms, double movetime_ms, int plies) {
     Engine_Session engine;
     Start_Session(&engine, START);
@@ -257,11 +260,11 @@ void Play_Timed_Game(double clock_ms, double increment_ms, double movetime_ms, i
                                                std::to_string((int)clock[1]) + " winc " +
                                                std::to_string((int)increment_ms) + " binc " +
                                                std::to_string((int)increment_ms);
-        std::string move;
-        const double used = Time_To_Bestmove(&engine, position + "\n" + go + "\n", &move);
+        std::string move, account;
+        const double used = Time_To_Bestmove(&engine, position + "\n" + go + "\n", &move, &account);
         longest = std::max(longest, used);
         ASSERT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << position << ": " << move;
-        ASSERT_LE(used, had) << position << "\n" << go;
+        ASSERT_LE(used, had) << position << "\n" << go << "\n" << account;
         clock[ply % 2] += increment_ms - used;
         moves += " " + move;
     }

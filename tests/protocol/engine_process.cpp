@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -74,6 +75,40 @@ void Expect_No_Memory_Error(int status, const std::string& program) {
 
 }  // namespace
 
+double Run_Queue_Seconds(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof(path), pid == 0 ? "/proc/self/schedstat" : "/proc/%d/schedstat", (int)pid);
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return 0;
+    char text[128];
+    const ssize_t length = read(file, text, sizeof(text) - 1);
+    close(file);
+    if (length <= 0) return 0;
+    text[length] = 0;
+    unsigned long long on_processor = 0, waiting = 0;
+    if (sscanf(text, "%llu %llu", &on_processor, &waiting) != 2) return 0;
+    return (double)waiting / 1e9;
+}
+
+double Engine_Session::Engine_Waited_Seconds() const { return pid_ > 0 ? Run_Queue_Seconds(pid_) : 0; }
+
+Answer_Timer::Answer_Timer(const Engine_Session& engine)
+    : engine_(engine), start_(Wall_Seconds()), engine_waited_start_(engine.Engine_Waited_Seconds()) {}
+
+double Answer_Timer::Stop() {
+    wall_ms_ = (Wall_Seconds() - start_) * 1000;
+    engine_held_ms_ = (engine_.Engine_Waited_Seconds() - engine_waited_start_) * 1000;
+    reader_held_ms_ = engine_.Reader_Waited_Seconds() * 1000;
+    return wall_ms_ - engine_held_ms_ - reader_held_ms_;
+}
+
+std::string Answer_Timer::Account() const {
+    char text[160];
+    snprintf(text, sizeof(text), "wall %.1f ms, of which the machine held back the engine %.1f ms and the test %.1f ms",
+             wall_ms_, engine_held_ms_, reader_held_ms_);
+    return text;
+}
+
 double Wall_Seconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -132,6 +167,8 @@ Engine_Session::~Engine_Session() {
 }
 
 void Engine_Session::Send(const std::string& text) {
+    reader_mark_ = Run_Queue_Seconds(0);
+    reader_waited_ = 0;
     size_t written = 0;
     while (to_child_ >= 0 && written < text.size()) {
         ssize_t n = write(to_child_, text.data() + written, text.size() - written);
@@ -167,6 +204,9 @@ bool Engine_Session::Read_Line(std::string* line, double timeout_seconds) {
         if (poll(&fd, 1, Remaining_Ms(deadline)) <= 0) return false;
         char buffer[65536];
         ssize_t n = read(from_child_, buffer, sizeof(buffer));
+        const double waited = Run_Queue_Seconds(0);
+        reader_waited_ = waited - reader_mark_;
+        reader_mark_ = waited;
         if (n <= 0) return false;
         pending_.append(buffer, (size_t)n);
     }

@@ -44,12 +44,47 @@ public:
     // Exit status, or -1 when the program did not end in time (it is killed).
     int Wait(double timeout_seconds = 20);
 
+    // What the machine took from the engine: the seconds its process has
+    // waited, ready to run, for a processor since it started.
+    double Engine_Waited_Seconds() const;
+    // What the machine took from this test in reading the engine: the seconds
+    // it waited for a processor between the send or read before the last read
+    // of output and that read.
+    double Reader_Waited_Seconds() const { return reader_waited_; }
+
 private:
     pid_t pid_ = -1;
     int to_child_ = -1;
     int from_child_ = -1;
     std::string pending_;
+    double reader_mark_ = 0;  // this program's waited seconds at the last send or read
+    double reader_waited_ = 0;
 };
+
+// How long the engine took to answer, in milliseconds: the wall time from the
+// timer's start, just before the lines are sent, to the reading of the
+// answer, less the time that the machine held the engine or this test back
+// (each one's wait, ready to run, for a processor). What is left is the time
+// that the engine itself spent, which it controls; on an idle machine it is
+// the wall time.
+class Answer_Timer {
+public:
+    explicit Answer_Timer(const Engine_Session& engine);
+    // Once the answer is read: the engine's own milliseconds.
+    double Stop();
+    // The figures behind it, for a failure message.
+    std::string Account() const;
+
+private:
+    const Engine_Session& engine_;
+    double start_;
+    double engine_waited_start_;
+    double wall_ms_ = 0, engine_held_ms_ = 0, reader_held_ms_ = 0;
+};
+
+// Seconds that a thread has waited, ready to run, for a processor: the second
+// figure of the kernel's schedstat of the thread (0 where the kernel keeps none).
+double Run_Queue_Seconds(pid_t pid);  // pid 0: this program
 
 // The engine's output with the figures that depend on the clock masked:
 // every nodes-per-second figure written as N and every time figure as T.

@@ -1,6 +1,6 @@
 // Whole games of the engine against itself over pipes: every bestmove must be
 // legal in its position, no move list may draw a warning, and no move may
-// take longer than the time its side had.
+// take longer than the time its side had (timed as Answer_Timer says).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,11 +34,11 @@ int Play_Game(const T_Game_Limits& limits) {
                                          std::to_string((long long)clock[1]) + " winc " +
                                          std::to_string((long long)limits.increment_ms) + " binc " +
                                          std::to_string((long long)limits.increment_ms);
+        Answer_Timer timer(engine);
         engine.Send(position + "\n" + go + "\n");
-        double start = Wall_Seconds();
         std::string seen;
         bool answered = engine.Read_Until("bestmove ", &seen, 60);
-        double used_ms = (Wall_Seconds() - start) * 1000;
+        double used_ms = timer.Stop();
         EXPECT_TRUE(answered) << position;
         if (!answered) break;
         EXPECT_EQ(seen.find("WARNING"), std::string::npos) << position;
@@ -48,7 +48,7 @@ int Play_Game(const T_Game_Limits& limits) {
         EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << position << " bestmove " << move;
         if (!limits.go) {
             double& side_clock = clock[ply % 2];
-            EXPECT_LT(used_ms, side_clock) << position;
+            EXPECT_LT(used_ms, side_clock) << position << ": " << timer.Account();
             side_clock += limits.increment_ms - used_ms;
             if (side_clock <= 0) break;
         }
