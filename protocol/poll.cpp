@@ -71,13 +71,13 @@ u32 Next_Look() {
     return before_limit != 0 && before_limit < POLL_NODES ? (u32)before_limit : POLL_NODES;
 }
 
-// The look proper: the input, the end of input, the hard limit, the cap and
-// the node limit; the next look comes before the node limit can be passed.
+// The look proper: the input, the end of input, the hard limit, the cap,
+// the node limit and a pondered move's deadline; the next look comes before the node limit can be passed.
 void Look_Around() {
     Look_For_Input();
     if (stop_at_input_end && Input_Ended()) stop_search = 1;
     if (time_limit > 0) Time_Stamp();
-    if (Hard_Limit_Passed() || Wall_Cap_Passed() || Node_Limit_Passed()) stop_search = 1;
+    if (Hard_Limit_Passed() || Wall_Cap_Passed() || Node_Limit_Passed() || Move_Deadline_Passed()) stop_search = 1;
     poll_countdown = Next_Look();
 }
 

@@ -89,9 +89,6 @@ const T_Go_Limits* go_running;
 T_Level level;
 u8 go_colour;
 T_Time_Plan plan;
-// The longest iteration of depth BUDGET_MIN_DEPTH or more so far, in seconds:
-// past the budget, the same go without pondering would have ended.
-double longest_iteration;
 
 // The plan of the go's own limits, with the cap and the node limit counted
 // from now; returns whether the go has no limit of its own.
@@ -129,10 +126,13 @@ u8 pondering;
 bool Ponder_Hit() {
     pondering = 0;
     if (!go_running) return false;  // a position refused before any search: nothing to apply
-    // The iterations keep their own clocks, begun while pondering, so the
-    // time spent pondering counts towards the move.
+    // The time spent pondering counts towards the move: the move ends once its
+    // budget, counted from the go ponder, is used; at once when it is already.
     const bool unlimited = Apply_Go_Limits();
-    if (plan.budget != -1 && longest_iteration > plan.budget) stop_search = 1;
+    if (plan.budget != -1) {
+        Move_Deadline_Set(plan.budget);
+        if (Move_Deadline_Passed()) stop_search = 1;
+    }
     return unlimited;
 }
 
@@ -142,7 +142,6 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     go_colour = colour;
     level = go.infinite ? T_Level() : go.level;
     pondering = go.ponder;
-    longest_iteration = 0;
     nodes_root = nodes_search = nodes_total = nodes_entered = 0;
     Wall_Cap_Start(colour, -1, -1, -1);
     // Until ponderhit a ponder search keeps only its depth: it runs as go infinite would.
@@ -186,7 +185,7 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     bool mate = false;
     for (u8 d = 1; d <= plan.depth_limit; ++d) {
         if (mate || d > MAX_DEPTH || stop_search) break;
-        if (d > 1 && Wall_Cap_Passed()) break;
+        if (d > 1 && (Wall_Cap_Passed() || Move_Deadline_Passed())) break;
         nodes_previous = nodes_root + nodes_search;
         nodes_root = nodes_search = 0;
         if (d > 1 && Node_Limit_Passed()) break;
@@ -210,7 +209,6 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
 
         // With several lines a mate in one of them ends the search only once every line has one.
         mate = asked > 1 ? Every_Line_Mates(lines) : Is_Mate_Score(score);
-        if (d >= BUDGET_MIN_DEPTH && seconds > longest_iteration) longest_iteration = seconds;
         if (plan.budget != -1 && seconds > plan.budget && d >= BUDGET_MIN_DEPTH) break;
     }
 

@@ -114,10 +114,11 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& limits);
 // Set while a ponder search waits for ponderhit: the clocks and the node
 // limit of its go do not apply yet.
 extern u8 pondering;
-// ponderhit: the limits of the go apply from now, as if the go had been
-// sent when the ponder search began; the search goes on where it is, or
-// stops at once when it is already past them. Returns whether the go has
-// no limit of its own, so that the end of input must end it.
+// ponderhit: the limits of the go apply from now, the cap counted from now
+// and the move's budget from the go ponder: the search goes on where it is
+// until the budget is used, or stops at once when it is used already.
+// Returns whether the go has no limit of its own, so that the end of input
+// must end it.
 bool Ponder_Hit();
 
 // One pass of the root over its moves. With several lines asked for, pass p
@@ -206,6 +207,11 @@ u64 Milliseconds_Of_Go();
 // Wall_Cap_Start sets it, counted from this moment; the start of the go
 // and the depth-1 rule stay as they are.
 void Wall_Cap_Rearm(u8 colour_move, double wtime, double btime, double movetime);
+// The end of a move that was pondered: the go's budget, in processor time
+// counted from the go ponder, so that the time spent pondering counts
+// towards the move. Like the hard limit it waits for depth 1 to complete.
+void Move_Deadline_Set(double seconds);
+bool Move_Deadline_Passed();
 // The node limit of the go: the search stops once its node count, the
 // figure of the reports, reaches nodes (0: no limit). Like the clocks it
 // waits for depth 1 to complete.

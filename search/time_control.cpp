@@ -19,6 +19,8 @@ i64 go_started;         // monotonic microseconds
 i64 cap_deadline;
 i64 depth_one_deadline;
 u64 node_limit;  // 0: none
+i64 go_process_start;  // processor time when the go was read
+i64 move_deadline;     // processor time at which a pondered move must end; 0: none
 
 // Spare time: the cap is looked at every fraction of a millisecond of search,
 // the search still has to unwind and write bestmove, and a busy machine may
@@ -65,6 +67,8 @@ T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, const T_Go_Limits& go) {
 
 void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime) {
     go_started = Platform_Wall_Microseconds();
+    go_process_start = Process_Time();
+    move_deadline = 0;
     depth_one = true;
     Wall_Cap_Rearm(colour_move, wtime, btime, movetime);
 }
@@ -94,6 +98,10 @@ bool Wall_Cap_Passed() {
 void Clock_Depth_One_Done() { depth_one = false; }
 
 bool Hard_Limit_Passed() { return !depth_one && time_limit > 0 && Elapsed_Seconds() > time_limit; }
+
+void Move_Deadline_Set(double seconds) { move_deadline = go_process_start + (i64)(seconds * (double)MICROSECONDS); }
+
+bool Move_Deadline_Passed() { return move_deadline != 0 && !depth_one && Process_Time() >= move_deadline; }
 
 void Node_Limit_Start(u64 nodes) { node_limit = nodes; }
 

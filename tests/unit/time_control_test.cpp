@@ -368,6 +368,25 @@ TEST_F(Poll, StopsAtTheWallClockCap) {
     EXPECT_EQ(stop_search, 0);
 }
 
+// A pondered move ends once its budget, counted from the go, is used; not
+// during depth 1, and not when no deadline was set.
+TEST_F(Poll, StopsAtAPonderedMovesDeadline) {
+    struct {
+        double deadline;  // seconds after the go; negative: none set
+        bool depth_one_done;
+        u8 stop;
+    } cases[] = {{0.0, true, 1}, {0.0, false, 0}, {1000.0, true, 0}, {-1, true, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        Input("");
+        Wall_Cap_Start(WHITE, NONE, NONE, NONE);
+        if (c.depth_one_done) Clock_Depth_One_Done();
+        if (c.deadline >= 0) Move_Deadline_Set(c.deadline);
+        Look();
+        EXPECT_EQ(stop_search, c.stop) << c.deadline << " " << c.depth_one_done;
+    }
+}
+
 // The node limit is looked at on the very node that reaches it, each node
 // counted before its children are entered, as the search counts them.
 TEST_F(Poll, StopsOnTheNodeThatReachesTheNodeLimit) {
