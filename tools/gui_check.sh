@@ -615,6 +615,17 @@ check_pychess() {
     # pychess drops an engine whose command is not a file.
     path=$(command -v "$engine")
     mkdir -p "$cfg"
+    # pychess 1.0.3 forgets that Ponder is on when it sets UCI_AnalyseMode
+    # after it, and so never ponders with an engine that has that option
+    # (Stockfish): such an engine runs with the option hidden.
+    if { echo uci; sleep 1; echo quit; } | "$path" 2>/dev/null | grep -q '^option name UCI_AnalyseMode '; then
+        printf '#!/bin/sh
+"%s" "$@" | sed -u "/^option name UCI_AnalyseMode /d"
+' "$path" >"$dir/$tag-for-pychess"
+        chmod +x "$dir/$tag-for-pychess"
+        path=$dir/$tag-for-pychess
+        notes="UCI_AnalyseMode hidden from pychess; "
+    fi
     printf '[\n {"name": "%s", "protocol": "uci", "command": "%s", "recheck": true}\n]\n' \
         "$tag" "$path" >"$cfg/engines.json"
     # The New Game dialog as it was left: a human with white against the
@@ -708,7 +719,7 @@ EOF2
     grep -a -q -E "DEBUG: ponderhit" "$log" || problems+="no ponderhit; "
     in_file "$log" 'Player died|ENGINE_DIED' && problems+="the engine died; "
     read -r count _ <<<"$(pychess_answers "$log")"
-    notes="$n human moves, $count engine answers"
+    notes+="$n human moves, $count engine answers"
     in_file "$log" 'GameModel\.end:' && notes+=", game over"
     verdict pychess "$tag" "$problems" "$notes"
     [ "$count" -gt 0 ] && pychess_move_times "$tag" "$log" "$dir/move-times.txt"
