@@ -2,16 +2,25 @@
 # Shows the engine at work in real chess GUIs on a virtual X display, and
 # leaves a screenshot of each step for a person to look at:
 #   xboard    over polyglot, one match game against phalanx;
-#   xboard-ponder  the same game with pondering (xboard's -ponder): polyglot
-#             sends "go ... ponder" and "ponderhit";
+#   xboard-ponder  two 1-minute games with pondering (xboard's -ponder):
+#             polyglot sends "go ... ponder" and "ponderhit"; the time of
+#             each ponder hit and of the other moves, and our clock at the end;
+#   pychess   a 5-minute game against the engine at level 20 (which pondering
+#             needs), the human side's moves clicked on the board; the same
+#             times from pychess's log;
 #   scid      its analysis window with the engine, then with three lines
 #             (MultiPv 3), and a "Play > Serious game";
-#   chessx    its analysis pane (score, depth and line), then with Lines: 3;
+#   scid-lines  three lines on a middlegame position from the start, with
+#             screenshots at 2, 4 and 8 s and the depth the window shows then
+#             beside the depth the engine had reached;
+#   chessx    its analysis pane (score, depth and line), then with Lines: 3,
+#             which brings its "Complexity" figure;
 #   gnome-chess  a game against the engine, which moves first.
 # Each GUI is set up through its own configuration files in a fresh HOME and
 # driven with xdotool where a click or a key is needed. What can be checked
 # from the GUIs' own logs (the PGN result, the engine conversation) is, and a
-# PASS/FAIL line per GUI per engine ends the run.
+# PASS/FAIL line per GUI per engine ends the run, with a TIMES line per game
+# where the engine ponders.
 #
 # Usage, as root (it installs the GUIs from Debian when they are missing):
 #   tools/gui_check.sh [ENGINE...]
@@ -20,17 +29,18 @@
 #             after make install) is given to the GUIs as it is.
 #   OUT=DIR   screenshots and logs (default /tmp/gui_check), outside the repo:
 #             DIR/<program>-<engine>-<step>.png, DIR/logs/<program>-<engine>/
-#   GUIS="xboard xboard-ponder scid chessx gnome-chess"   the GUIs to run, in that order.
+#   GUIS="xboard xboard-ponder pychess scid scid-lines chessx gnome-chess"
+#             the GUIs to run, in that order.
 #   OPPONENT=phalanx    xboard's opponent (fairymax also works, but segfaults now and then).
-# Not a test and not run in CI: it takes about ten minutes per engine.
+# Not a test and not run in CI: it takes about twenty minutes per engine.
 set -u
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=${OUT:-/tmp/gui_check}
-guis=${GUIS:-xboard xboard-ponder scid chessx gnome-chess}
+guis=${GUIS:-xboard xboard-ponder pychess scid scid-lines chessx gnome-chess}
 opponent=${OPPONENT:-phalanx}
 export PATH=$PATH:/usr/games
-packages=(xvfb xdotool imagemagick openbox dbus xboard polyglot scid chessx
+packages=(xvfb xdotool imagemagick openbox dbus xboard polyglot scid chessx pychess
           gnome-chess phalanx fairymax stockfish)
 
 summary=()
@@ -150,19 +160,25 @@ verdict() {
 
 # ---------------------------------------------------------------- xboard
 
-# xboard is done when the game has a result, or when the opponent has died.
-xboard_done() { in_file "$1" '^\[Result "(1-0|0-1|1/2-1/2)"\]' || in_file "$2" 'second chess program'; }
+# xboard is done when the match has its GAMES results, or when the opponent
+# has died.
+xboard_done() {
+    [ "$(grep -a -c -E '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$1" 2>/dev/null)" -ge "$3" ] ||
+        in_file "$2" 'second chess program'
+}
 
-# One game, our engine (white, over polyglot) against $opponent at 30 s each;
-# with a fourth argument "ponder" both think on the opponent's time.
+# Our engine (over polyglot) against $opponent: one game at 30 s each; with a
+# fourth argument "ponder" both think on the opponent's time, in two games at
+# 1 minute each (xboard gives our engine white, then black).
 check_xboard() {
     local engine=$1 tag=$2 dir=$3 ponder=${4:-}
     local pgn=$dir/game.pgn pglog=$dir/polyglot.log problems="" notes=""
-    local program=xboard${ponder:+-ponder}
+    local program=xboard${ponder:+-ponder} games=1 tc=0:30 secs=30
+    [ -n "$ponder" ] && { games=2; tc=1:00; secs=60; }
     HOME=$dir/home start_group "$dir/xboard.out" xboard \
         -fcp "polyglot -noini -ec \"$engine\" -log true -lf \"$pglog\"" -fd "$dir" \
         -scp "$opponent" -sd "$dir" \
-        -mg 1 -tc 0:30 -inc 0 "-${ponder:-xponder}" -sgf "$pgn" \
+        -mg "$games" -tc "$tc" -inc 0 "-${ponder:-xponder}" -sgf "$pgn" \
         -engineOutputUp true -showThinking true \
         -debug -nameOfDebugFile "$dir/xboard.debug" -saveSettingsOnExit false
     local pid=$started
@@ -170,20 +186,29 @@ check_xboard() {
     shot "$program" "$tag" 1-playing
     sleep 15
     shot "$program" "$tag" 2-later
-    # At the end xboard shows the match score in a message and waits for OK.
-    wait_for 240 xboard_done "$pgn" "$dir/xboard.out"
+    # A game lasts at most both clocks and a few seconds of setting up; xboard
+    # pauses between the games of a match with the final position shown (the
+    # clocks already reset: the clock at the end of each game is in the TIMES
+    # line). At the end it shows the match score in a message and waits for OK.
+    local g
+    for ((g = 1; g < games; g++)); do
+        wait_for $((2 * secs + 20)) xboard_done "$pgn" "$dir/xboard.out" "$g" &&
+            shot "$program" "$tag" "3-end-of-game-$g"
+    done
+    wait_for $((2 * secs + 20)) xboard_done "$pgn" "$dir/xboard.out" "$games"
     if in_file "$dir/xboard.out" 'second chess program'; then
         shot "$program" "$tag" 3-opponent-died
         problems+="no game: $opponent died ($(grep -a -m1 'second chess program' "$dir/xboard.out")), try another OPPONENT; "
     elif in_file "$pgn" '^\[Result "(1-0|0-1|1/2-1/2)"\]'; then
         sleep 1
         shot "$program" "$tag" 3-end
-        local result ending
-        result=$(sed -n 's/^\[Result "\(.*\)"\]/\1/p' "$pgn" | head -1)
-        ending=$(tr '\n' ' ' <"$pgn" | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\)' | tail -1)
-        notes="result $result $ending"
-        echo "$ending" | grep -q -i -E 'illegal|forfeit|on time|exit|crash|disconnect|stall' &&
-            problems+="game ended badly: $ending; "
+        local results endings
+        results=$(grep -a -c -E '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$pgn")
+        endings=$(tr '\n' ' ' <"$pgn" | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\)' | paste -s -d ';' - | sed 's/;/; /g')
+        notes="$results of $games games: $endings"
+        [ "$results" -lt "$games" ] && problems+="only $results of $games games ended; "
+        echo "$endings" | grep -q -i -E 'illegal|forfeit|on time|exit|crash|disconnect|stall' &&
+            problems+="a game ended badly: $endings; "
     else
         shot "$program" "$tag" 3-no-result
         problems+="no result in $pgn; "
@@ -211,6 +236,52 @@ check_xboard() {
     [ "$down" -eq 0 ] || problems+="node count went down within a search $down times; "
     [ -n "$ponder" ] && check_pondering "$pglog"
     verdict "$program" "$tag" "$problems" "$notes"
+    [ -n "$ponder" ] && xboard_move_times "$program" "$tag" "$pglog" "$dir/move-times.txt"
+}
+
+# The time of each of the engine's moves, from polyglot's log (each line
+# starts with the time in seconds): from "ponderhit" to the move that polyglot
+# hands to xboard, or from a "go" that is not a ponder search (the first
+# move, and a move after a ponder miss) to it; and the engine's clock after its
+# last move: xboard's "time" before the move less the time it took. One
+# summary line per game, with the engine's colour; every move's time in FILE.
+xboard_move_times() {
+    local program=$1 tag=$2 pglog=$3 file=$4 line
+    while IFS= read -r line; do
+        echo "   $line"
+        summary+=("TIMES $program $tag $line")
+    done < <(awk -v file="$file" '
+        function reset() { moves = 0; nhit = 0; ngo = 0; kind = ""; colour = "white"; left = -1; result = "" }
+        function median(a, n,   i, j, t) {
+            for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+        }
+        function stats(a, n,   i, m) {
+            if (n == 0) return "none"
+            for (i = 1; i <= n; i++) if (a[i] > m) m = a[i]
+            return sprintf("median %.2f s, max %.2f s", median(a, n), m)
+        }
+        function flush() {
+            games++
+            printf "game %d (%s, %s): %d ponderhit->bestmove %s; %d other go->bestmove %s; its clock at the end %.1f s\n",
+                games, colour, result, nhit, stats(hit, nhit), ngo, stats(go, ngo), left
+        }
+        BEGIN { reset() }
+        / GUI->Adapter: new$/ { if (moves) flush(); reset() }
+        / GUI->Adapter: time [0-9]+$/ { clock = $4 / 100; tclock = $1 }
+        / GUI->Adapter: usermove / { if (!moves) colour = "black" }
+        / GUI->Adapter: result / { result = $4 }
+        / Adapter->Engine: ponderhit$/ { kind = "ponderhit"; start = $1 }
+        / Adapter->Engine: go / && !/ ponder/ { kind = "go"; start = $1 }
+        / Adapter->GUI: move / {
+            moves++
+            left = clock - ($1 - tclock)
+            if (kind == "ponderhit") hit[++nhit] = $1 - start
+            else if (kind == "go") go[++ngo] = $1 - start
+            if (kind != "") printf "%d %s %.3f\n", games + 1, kind, $1 - start >file
+            kind = ""
+        }
+        END { if (moves) flush() }' "$pglog" 2>/dev/null)
 }
 
 # Pondering over polyglot: the engine is told Ponder true, thinks on the
@@ -232,11 +303,11 @@ check_xboard_ponder() { check_xboard "$@" ponder; }
 
 # Scid's default layout opens the analysis window of the first engine of its
 # list at start; its options file (Tcl) turns on its own log of the engine
-# conversation on standard output.
-check_scid() {
-    local engine=$1 tag=$2 dir=$3 problems="" notes=""
-    local cfg=$dir/home/.scid4.7/config conv=$dir/scid.out
-    local log=$dir/home/.scid4.7/log/engine1.log
+# conversation on standard output. scid_setup ENGINE TAG DIR writes both
+# files, and adds the Tcl on its standard input to the options file.
+scid_setup() {
+    local engine=$1 tag=$2 dir=$3
+    local cfg=$dir/home/.scid4.7/config
     mkdir -p "$cfg"
     cat >"$cfg/engines.dat" <<EOF
 engine {
@@ -264,6 +335,14 @@ proc guiCheckLog {} {
 }
 after 300 guiCheckLog
 EOF
+    cat >>"$cfg/options.dat"
+}
+
+check_scid() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    local conv=$dir/scid.out
+    local log=$dir/home/.scid4.7/log/engine1.log
+    scid_setup "$engine" "$tag" "$dir" </dev/null
     local pid main
     HOME=$dir/home start_group "$conv" scid
     pid=$started
@@ -320,6 +399,94 @@ EOF
     fi
     stop_group "$pid"
     verdict scid "$tag" "$problems" "$notes"
+}
+
+# Scid's analysis window with three lines (MultiPv 3) on a middlegame
+# position, as a user who turns the "Lines" box up before starting the engine:
+# screenshots 2, 4 and 8 s after the start. A Tcl timer prints the depth the
+# window shows, and the time of that line, every 50 ms (Scid reads one engine
+# line per turn of its event loop, so a flood of lines puts the window behind
+# the search): the depth shown when the screenshot is done stands beside the
+# depth the engine had reached when it began, from the time in the engine's
+# own info lines. More than one depth behind fails.
+scid_lines_fen='r1bq1rk1/pp1nbppp/2p1pn2/3p2B1/2PP4/2NBPN2/PP3PPP/R2QK2R w KQ - 0 8'
+
+check_scid_lines() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    local conv=$dir/scid.out log=$dir/home/.scid4.7/log/engine1.log
+    scid_setup "$engine" "$tag" "$dir" <<EOF
+after 1500 { sc_game startBoard {$scid_lines_fen}; updateBoard -pgn }
+proc guiCheckDepth {} {
+  if {[info exists ::analysis(analyzeMode1)] && \$::analysis(analyzeMode1)} {
+    if {![info exists ::guiCheckStart]} {
+      set ::guiCheckStart [clock milliseconds]
+      puts "guiCheck start \$::guiCheckStart"
+    }
+    puts "guiCheck shown [clock milliseconds] \$::analysis(depth1) \$::analysis(time1)"
+  }
+  after 50 guiCheckDepth
+}
+after 300 guiCheckDepth
+EOF
+    local pid main
+    HOME=$dir/home start_group "$conv" scid
+    pid=$started
+    wait_for 30 has_window "^Scid - "; sleep 4
+    main=$(window "^Scid - ")
+    wait_for 10 in_file "$log" 'setoption name Hash value 32'
+    # The "Analysis" tab; two clicks on the up arrow of "Lines" (enabled
+    # once the engine has listed MultiPV); then the start button.
+    click "$main" 507 44
+    click "$main" 632 277
+    click "$main" 632 277
+    wait_for 5 in_file "$log" '^Scid  : setoption name MultiPv value 3' ||
+        problems+="Scid did not send MultiPv 3 before the start; "
+    shot scid-lines "$tag" 1-before-start
+    local t0 at s shots=() ends=()
+    t0=$(date +%s%3N)
+    click "$main" 436 281
+    for s in 2 4 8; do
+        at=$((t0 + s * 1000 - $(date +%s%3N)))
+        [ $at -gt 0 ] && sleep "$(printf '%d.%03d' $((at / 1000)) $((at % 1000)))"
+        shots+=("$(date +%s%3N)")
+        shot scid-lines "$tag" "2-at-${s}s"
+        ends+=("$(date +%s%3N)")
+    done
+    # Time for Scid to read what the engine wrote until the last screenshot.
+    sleep 6
+    click "$main" 436 281; sleep 1
+    stop_group "$pid"
+    in_file "$log" 'Engine terminated' && problems+="analysis engine ended: $(grep -a 'Engine terminated' "$log" | head -1); "
+
+    local start
+    start=$(sed -n 's/^guiCheck start \([0-9]*\)$/\1/p' "$conv" | head -1)
+    if [ -z "$start" ]; then
+        problems+="the analysis did not start; "
+        verdict scid-lines "$tag" "$problems" "$notes"
+        return
+    fi
+    # Lines of the multipv 1 kind carry the depth the window shows at the top.
+    local first
+    first=$(awk '/^Engine: info / {
+            for (i = 3; i < NF; i++) if ($i == "time" && $(i + 1) > 1000) exit
+            n++ }
+        END { print n + 0 }' "$log")
+    notes="$first engine lines in its first second, $(grep -a -c '^Engine: info .*multipv 3 .* pv ' "$log") with multipv 3"
+    local k shown line_time reached lag=0
+    for k in 0 1 2; do
+        s=$((2 ** (k + 1)))
+        read -r shown line_time < <(awk -v t="${ends[k]}" '$1 == "guiCheck" && $2 == "shown" && $3 <= t { d = $4; s = $5 }
+            END { printf "%d %.2f\n", d, s }' "$conv")
+        reached=$(awk -v t=$((shots[k] - start)) '/^Engine: info .* pv / {
+                d = ""; ms = ""
+                for (i = 3; i < NF; i++) { if ($i == "depth") d = $(i + 1); if ($i == "time") ms = $(i + 1) }
+                if (ms != "" && ms + 0 <= t && d + 0 > best) best = d + 0 }
+            END { print best + 0 }' "$log")
+        notes+="; at ${s} s shown depth $shown (its line from ${line_time} s), engine at depth $reached"
+        [ "$shown" -lt $((reached - 1)) ] && lag=1
+    done
+    [ $lag -eq 0 ] || problems+="the window was more than one depth behind the engine; "
+    verdict scid-lines "$tag" "$problems" "$notes"
 }
 
 # ---------------------------------------------------------------- chessx
@@ -386,6 +553,216 @@ EOF
     [ "${infos:-0}" -gt 0 ] || problems+="no info line with score and pv in $log; "
     [ "${timed:-0}" -gt 0 ] || problems+="no info line with depth, score, time and pv (ChessX shows none without time); "
     verdict chessx "$tag" "$problems" "$notes"
+}
+
+# ---------------------------------------------------------------- pychess
+
+# pychess turns pondering off when two engines play each other, so the engine
+# (black, level 20, which turns its Ponder option on) plays a human side that
+# is driven here: each of its moves is two clicks on the board, and the move
+# is Stockfish's at 100 ms, or every other move the reply our engine ponders
+# on, so that there are ponder hits and misses both. The engine conversation
+# comes from pychess's debug log, each line stamped to the millisecond.
+
+# The conversation with the engine in pychess's log: "SECONDS TEXT" a line,
+# sent and received alike (the engine's task name is in parentheses).
+pychess_conversation() {
+    sed -n -E "s/^([0-9]+):([0-9]+):([0-9.]+) \('[^']*', '[^']*'\) DEBUG: (.+)$/\1 \2 \3 \4/p" "$1" 2>/dev/null |
+        awk '{ t = $1 * 3600 + $2 * 60 + $3; $1 = $2 = $3 = ""; sub(/^ +/, ""); printf "%.3f %s\n", t, $0 }'
+}
+
+# The engine's answers so far: "COUNT MOVE PONDER", where an answer is the
+# first bestmove after a ponderhit or after a go that is not a ponder search;
+# the bestmove of a ponder search ended by "stop" (a missed guess) is not one.
+pychess_answers() {
+    pychess_conversation "$1" | awk '
+        $2 == "go" && $3 == "ponder" { pondering = 1; next }
+        $2 == "stop" { if (pondering) skip = 1; pondering = 0; next }
+        $2 == "ponderhit" || $2 == "go" { open = 1; pondering = 0; next }
+        $2 == "bestmove" {
+            if (skip) { skip = 0; next }
+            if (open) { n++; move = $3; ponder = ($4 == "ponder") ? $5 : ""; open = 0 }
+        }
+        END { print n + 0, move, ponder }'
+}
+
+pychess_answered() {
+    local got
+    read -r got _ <<<"$(pychess_answers "$1")"
+    [ "$got" -ge "$2" ] || in_file "$1" 'GameModel\.end:'
+}
+
+# The human side's move in POSITION (a UCI position command): Stockfish's
+# choice at 100 ms, or nothing when the game is over.
+human_move() {
+    { echo "$1"; echo "go movetime 100"; sleep 0.6; echo quit; } | stockfish 2>/dev/null |
+        awk '$1 == "bestmove" && $2 != "(none)" { print $2; exit }'
+}
+
+# board_click SQUARE: a click on a square of pychess's board, white at the
+# bottom, in the window placed at 0,0 and sized 1270x1000 by check_pychess
+# (a8's top left corner is then at 172,184 and a square is 56 pixels wide).
+board_click() {
+    local file=$(( $(printf '%d' "'${1:0:1}") - 97 )) rank=$(( ${1:1:1} - 1 ))
+    xdotool mousemove $((172 + 56 * file + 28)) $((184 + 56 * (7 - rank) + 28)) click 1
+    sleep 0.3
+}
+
+check_pychess() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    local cfg=$dir/home/.config/pychess logdir=$dir/home/.local/share/pychess
+    local path
+    # pychess drops an engine whose command is not a file.
+    path=$(command -v "$engine")
+    mkdir -p "$cfg"
+    # pychess 1.0.3 forgets that Ponder is on when it sets UCI_AnalyseMode
+    # after it, and so never ponders with an engine that has that option
+    # (Stockfish): such an engine runs with the option hidden.
+    if { echo uci; sleep 1; echo quit; } | "$path" 2>/dev/null | grep -q '^option name UCI_AnalyseMode '; then
+        printf '#!/bin/sh
+"%s" "$@" | sed -u "/^option name UCI_AnalyseMode /d"
+' "$path" >"$dir/$tag-for-pychess"
+        chmod +x "$dir/$tag-for-pychess"
+        path=$dir/$tag-for-pychess
+        notes="UCI_AnalyseMode hidden from pychess; "
+    fi
+    printf '[\n {"name": "%s", "protocol": "uci", "command": "%s", "recheck": true}\n]\n' \
+        "$tag" "$path" >"$cfg/engines.json"
+    # The New Game dialog as it was left: a human with white against the
+    # engine at level 20, blitz 5 minutes; no book moves for the engine (its
+    # book covers the first 13 plies), no hint or spy engines, no downloads,
+    # no animation.
+    cat >"$cfg/config" <<'EOF2'
+[General]
+show_tip_at_startup = False
+dont_show_externals_at_startup = True
+analyzer_check = False
+inv_analyzer_check = False
+online_egtb_check = False
+opening_check = False
+book_depth_max = 0
+autoPromote = True
+noAnimation = True
+useSounds = False
+whitePlayerCombobox = 0
+blackPlayerCombobox = 1
+skillSlider2 = 20
+blitzRadio = True
+ngblitz min = 5
+ngblitz gain = 0
+EOF2
+    # Without /usr/games on the PATH pychess finds no other engine than its
+    # own PyChess.py; the players' list has the human, then the engines by
+    # name (lower case).
+    local index=1
+    [ "$(printf '%s\n' "${tag,,}" pychess.py | LC_ALL=C sort | head -1)" = pychess.py ] && index=2
+    sed -i "s/^blackPlayerCombobox = .*/blackPlayerCombobox = $index/" "$cfg/config"
+    local pid main log
+    HOME=$dir/home PATH=/usr/bin:/bin start_group "$dir/pychess.out" \
+        env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+        /usr/games/pychess --no-version-check --log-debug
+    pid=$started
+    if ! wait_for 40 has_window 'PyChess$'; then
+        shot pychess "$tag" 1-no-window
+        stop_group "$pid"
+        verdict pychess "$tag" "pychess showed no window; " ""
+        return
+    fi
+    sleep 3
+    main=$(window 'PyChess$')
+    xdotool windowmove "$main" 0 0 windowsize "$main" 1270 1000; sleep 1
+    keys "$main" ctrl+n
+    if ! wait_for 10 has_window '^New Game$'; then
+        shot pychess "$tag" 1-no-new-game-dialog
+        stop_group "$pid"
+        verdict pychess "$tag" "no New Game dialog; " ""
+        return
+    fi
+    shot pychess "$tag" 1-new-game
+    keys "$(window '^New Game$')" Return
+    log=$(ls -t "$logdir"/*.log 2>/dev/null | head -1)
+    wait_for 20 sh -c "grep -a -q 'DEBUG: ucinewgame' '$log'" || problems+="the engine got no ucinewgame; "
+    sleep 2
+
+    # The game: the human moves, then waits for the engine's answer, until
+    # the game ends, 80 moves each, or 10 minutes.
+    local moves=() m answer count move ponder=""
+    local end=$((SECONDS + 600)) n=0
+    while [ -z "$problems" ] && [ $n -lt 80 ] && [ $SECONDS -lt $end ]; do
+        in_file "$log" 'GameModel\.end:' && break
+        m=""
+        [ $((n % 2)) -eq 1 ] && m=$ponder
+        [ -n "$m" ] || m=$(human_move "position startpos${moves:+ moves ${moves[*]}}")
+        [ -n "$m" ] || break
+        # pychess promotes to a queen by itself (autoPromote).
+        [ ${#m} -eq 5 ] && m=${m:0:4}q
+        board_click "${m:0:2}"
+        board_click "${m:2:2}"
+        moves+=("$m"); n=$((n + 1))
+        if ! wait_for 180 pychess_answered "$log" "$n"; then
+            problems+="no answer to move $n ($m): the click missed, or the engine hangs; "
+            break
+        fi
+        read -r count move ponder <<<"$(pychess_answers "$log")"
+        [ "$count" -ge "$n" ] || break
+        moves+=("$move")
+        [ $n -eq 1 ] && shot pychess "$tag" 2-first-move
+        [ $n -eq 20 ] && shot pychess "$tag" 3-move-20
+        sleep 0.3
+    done
+    sleep 2
+    shot pychess "$tag" 4-end
+    stop_group "$pid"
+
+    in_file "$log" "DEBUG: setoption name Ponder value true" || problems+="Ponder not turned on; "
+    grep -a -q -E "DEBUG: go ponder" "$log" || problems+="no go ponder; "
+    grep -a -q -E "DEBUG: ponderhit" "$log" || problems+="no ponderhit; "
+    in_file "$log" 'Player died|ENGINE_DIED' && problems+="the engine died; "
+    read -r count _ <<<"$(pychess_answers "$log")"
+    notes+="$n human moves, $count engine answers"
+    in_file "$log" 'GameModel\.end:' && notes+=", game over"
+    verdict pychess "$tag" "$problems" "$notes"
+    [ "$count" -gt 0 ] && pychess_move_times "$tag" "$log" "$dir/move-times.txt"
+}
+
+# The time of each of the engine's moves in pychess: from "ponderhit", or from
+# a go that is not a ponder search, to the bestmove that answers it; and the
+# engine's clock at the end: the last btime pychess sent (the engine is black)
+# less the time of that move and of the moves after it.
+pychess_move_times() {
+    local tag=$1 log=$2 file=$3 line
+    line=$(pychess_conversation "$log" | awk -v file="$file" '
+        function median(a, n,   i, j, t) {
+            for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+        }
+        function stats(a, n,   i, m) {
+            if (n == 0) return "none"
+            for (i = 1; i <= n; i++) if (a[i] > m) m = a[i]
+            return sprintf("median %.2f s, max %.2f s", median(a, n), m)
+        }
+        $2 == "go" && $3 == "ponder" { pondering = 1; next }
+        $2 == "stop" { if (pondering) skip = 1; pondering = 0; next }
+        $2 == "ponderhit" { kind = "ponderhit"; start = $1; pondering = 0; next }
+        $2 == "go" {
+            kind = "go"; start = $1; pondering = 0
+            for (i = 3; i < NF; i++) if ($i == "btime") { clock = $(i + 1) / 1000; since = 0 }
+            next
+        }
+        $2 == "bestmove" {
+            if (skip) { skip = 0; next }
+            if (kind == "") next
+            d = $1 - start; since += d
+            if (kind == "ponderhit") hit[++nhit] = d; else go[++ngo] = d
+            printf "%s %.3f\n", kind, d >file
+            kind = ""
+        }
+        END {
+            printf "black, %d ponderhit->bestmove %s; %d other go->bestmove %s; its clock at the end %.1f s\n",
+                nhit, stats(hit, nhit), ngo, stats(go, ngo), clock - since
+        }')
+    echo "   $line"
+    summary+=("TIMES pychess $tag: $line")
 }
 
 # ---------------------------------------------------------------- gnome-chess
