@@ -112,6 +112,20 @@ start_display() {
 
 # ---------------------------------------------------------------- helpers
 
+# The awk functions of the move-time summaries: the median and the maximum of
+# the times in a[1..n], in seconds.
+awk_times='
+        function median(a, n,   i, j, t) {
+            for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+        }
+        function stats(a, n,   i, m) {
+            if (n == 0) return "none"
+            for (i = 1; i <= n; i++) if (a[i] > m) m = a[i]
+            return sprintf("median %.2f s, max %.2f s", median(a, n), m)
+        }
+'
+
 # wait_for SECONDS COMMAND...: polls COMMAND until it succeeds.
 wait_for() {
     local limit=$1; shift
@@ -250,17 +264,8 @@ xboard_move_times() {
     while IFS= read -r line; do
         echo "   $line"
         summary+=("TIMES $program $tag $line")
-    done < <(awk -v file="$file" '
+    done < <(awk -v file="$file" "$awk_times"'
         function reset() { moves = 0; nhit = 0; ngo = 0; kind = ""; colour = "white"; left = -1; result = "" }
-        function median(a, n,   i, j, t) {
-            for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-        }
-        function stats(a, n,   i, m) {
-            if (n == 0) return "none"
-            for (i = 1; i <= n; i++) if (a[i] > m) m = a[i]
-            return sprintf("median %.2f s, max %.2f s", median(a, n), m)
-        }
         function flush() {
             games++
             printf "game %d (%s, %s): %d ponderhit->bestmove %s; %d other go->bestmove %s; its clock at the end %.1f s\n",
@@ -731,16 +736,7 @@ EOF2
 # less the time of that move and of the moves after it.
 pychess_move_times() {
     local tag=$1 log=$2 file=$3 line
-    line=$(pychess_conversation "$log" | awk -v file="$file" '
-        function median(a, n,   i, j, t) {
-            for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-        }
-        function stats(a, n,   i, m) {
-            if (n == 0) return "none"
-            for (i = 1; i <= n; i++) if (a[i] > m) m = a[i]
-            return sprintf("median %.2f s, max %.2f s", median(a, n), m)
-        }
+    line=$(pychess_conversation "$log" | awk -v file="$file" "$awk_times"'
         $2 == "go" && $3 == "ponder" { pondering = 1; next }
         $2 == "stop" { if (pondering) skip = 1; pondering = 0; next }
         $2 == "ponderhit" { kind = "ponderhit"; start = $1; pondering = 0; next }
