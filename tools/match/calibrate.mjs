@@ -75,22 +75,22 @@ function writeTable(file, rows) {
 const level = (elo) => ['option.UCI_LimitStrength=true', `option.UCI_Elo=${elo}`];
 
 function playPoint(settings, point, rows) {
-  let anchor, opponent, spec;
+  let anchor, opponent, words;
   if (point.sf) {
     anchor = { measured: point.sf, margin: 0 };
     opponent = `stockfish UCI_Elo ${point.sf}`;
-    spec = [`cmd=${settings.stockfish}`, 'name=stockfish', 'option.Threads=1', 'option.Hash=16',
+    words = [`cmd=${settings.stockfish}`, 'name=stockfish', 'option.Threads=1', 'option.Hash=16',
       'option.UCI_LimitStrength=true', `option.UCI_Elo=${point.sf}`];
   } else {
     anchor = rows.find((row) => row.label === point.level);
     if (!anchor) fail(`level ${point.level} has no row yet to anchor level ${point.label}`);
     opponent = `level ${point.level}`;
-    spec = [`cmd=${settings.engine}`, `name=level${point.level}`, ...level(point.level)];
+    words = [`cmd=${settings.engine}`, `name=level${point.level}`, ...level(point.level)];
   }
   const base = settings.table.replace(/\.md$/, '');
   const results = join(mkdtempSync(join(tmpdir(), 'calibrate-')), 'results.json');
   const args = [join(here, 'match.mjs'), '--engine', `cmd=${settings.engine}`, `name=level${point.label}`,
-    ...level(point.label), '--engine', ...spec, '--tc', settings.tc, '--games', String(settings.games),
+    ...level(point.label), '--engine', ...words, '--tc', settings.tc, '--games', String(settings.games),
     '--concurrency', String(settings.concurrency), '--results', results,
     '--pgn', `${base}-${point.label}-${opponent.replaceAll(' ', '_')}.pgn`];
   console.log(`== level ${point.label} against ${opponent}`);

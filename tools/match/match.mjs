@@ -3,10 +3,10 @@
 // opening twice with the colours swapped, and prints the Elo difference of
 // the first engine with its 95 % margin.
 //
-// Usage: node tools/match/match.mjs --engine SPEC --engine SPEC [options]
+// Usage: node tools/match/match.mjs --engine WORDS --engine WORDS [options]
 // (once before: cd tools/match && npm ci, for chess.js)
 //
-// SPEC is a list of words up to the next --option:
+// WORDS are the words of one engine, up to the next --option:
 //   cmd=PATH              the engine's program (required)
 //   name=NAME             its name in the output (default: the program's file name)
 //   arg=ARG               a command-line argument for the program; repeatable
