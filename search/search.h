@@ -66,7 +66,7 @@ inline constexpr u16 MAX_ROOT_MOVES = 256;  // the capacity of a move list
 // The levels span these ratings; LEVEL_MAX_ELO is full strength, which
 // plays as if no level were set.
 inline constexpr i32 LEVEL_MIN_ELO = 500;
-inline constexpr i32 LEVEL_MAX_ELO = 1850;
+inline constexpr i32 LEVEL_MAX_ELO = 1950;
 
 // A level below full strength: its rating, the nodes it searches a move, the
 // loss in centipawns it may take for a gain, and the lines it chooses from.

@@ -18,12 +18,13 @@ struct T_Level_Point {
     i32 weakness;
 };
 // From the weakest to full strength, the nodes growing by a factor of about
-// 2.6 a point; between points both are interpolated linearly, in integers,
+// 2.6 a point; the last point, full strength itself, only bounds the levels
+// just below it; between points both are interpolated linearly, in integers,
 // so that every program of every word size plays the same level alike.
 constexpr T_Level_Point level_points[] = {
     {LEVEL_MIN_ELO, 24, 700}, {650, 63, 560},     {800, 167, 450},     {950, 440, 360},
     {1100, 1160, 290},        {1250, 3070, 230},  {1400, 8100, 180},   {1550, 21400, 130},
-    {1700, 56500, 80},        {LEVEL_MAX_ELO, 150000, 30},
+    {1700, 56500, 80},        {1850, 150000, 30},  {LEVEL_MAX_ELO, 400000, 0},
 };
 constexpr int LEVEL_POINTS = sizeof(level_points) / sizeof(level_points[0]);
 static_assert(level_points[0].elo == LEVEL_MIN_ELO && level_points[LEVEL_POINTS - 1].elo == LEVEL_MAX_ELO,

@@ -33,6 +33,8 @@ constexpr double CAP_LONGEST = 1e7;
 // only capture trees that explode are cut, so that even then the answer
 // comes in time.
 constexpr i64 DEPTH_ONE_LEAST = 20000;
+// How much longer a move on the clock may think when the Ponder option is on.
+constexpr double PONDER_SPENDING = 1.5;
 
 }  // namespace
 
@@ -58,6 +60,9 @@ T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, const T_Go_Limits& go) {
         int n = 80 - moves_played / 2;
         if (n < 20) n = 20;
         plan.budget = colour_move == WHITE ? (go.winc + go.wtime / n) / 3 : (go.binc + go.btime / n) / 3;
+        // An engine that ponders gets the time of each ponder hit back, for
+        // it answers at once: it can afford to think longer on every move.
+        if (go.ponder_reply) plan.budget *= PONDER_SPENDING;
     } else {
         plan.depth_limit = 255;
     }

@@ -16,7 +16,7 @@ const std::string UCI_REPLY =
     "option name Ponder type check default false\n"
     "option name Threads type spin default 1 min 1 max 1\n"
     "option name UCI_LimitStrength type check default false\n"
-    "option name UCI_Elo type spin default 1850 min 500 max 1850\n"
+    "option name UCI_Elo type spin default 1950 min 500 max 1950\n"
     "option name Skill Level type spin default 20 min 0 max 20\n"
     "option name Level Seed type spin default 0 min 0 max 2147483647\n"
     "uciok\n";

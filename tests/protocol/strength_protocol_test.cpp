@@ -56,10 +56,10 @@ TEST(Strength, FullStrengthWritesTheBytesOfNoLevel) {
     for (const std::string& position : {START, MIDDLEGAME}) {
         const std::string plain = Search_Output(position + "\ngo depth 5\n");
         for (const std::string& options :
-             {std::string("setoption name Skill Level value 20\n"), Elo(1850),
+             {std::string("setoption name Skill Level value 20\n"), Elo(1950),
               std::string("setoption name UCI_LimitStrength value false\nsetoption name UCI_Elo value 600\n"),
               // UCI_LimitStrength with UCI_Elo wins over Skill Level.
-              "setoption name Skill Level value 0\n" + Elo(1850)})
+              "setoption name Skill Level value 0\n" + Elo(1950)})
             EXPECT_EQ(Search_Output(options + position + "\ngo depth 5\n"), plain) << options;
     }
 }

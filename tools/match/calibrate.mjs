@@ -79,8 +79,10 @@ function playPoint(settings, point, rows) {
   if (point.sf) {
     anchor = { measured: point.sf, margin: 0 };
     opponent = `stockfish UCI_Elo ${point.sf}`;
+    // Its default Move Overhead of 10 ms loses games on time at fast controls
+    // with two games at once, which would be points given to the level.
     words = [`cmd=${settings.stockfish}`, 'name=stockfish', 'option.Threads=1', 'option.Hash=16',
-      'option.UCI_LimitStrength=true', `option.UCI_Elo=${point.sf}`];
+      'option.Move Overhead=30', 'option.UCI_LimitStrength=true', `option.UCI_Elo=${point.sf}`];
   } else {
     anchor = rows.find((row) => row.label === point.level);
     if (!anchor) fail(`level ${point.level} has no row yet to anchor level ${point.label}`);
