@@ -33,8 +33,9 @@ constexpr double CAP_LONGEST = 1e7;
 // only capture trees that explode are cut, so that even then the answer
 // comes in time.
 constexpr i64 DEPTH_ONE_LEAST = 20000;
-// How much longer a move on the clock may think when the Ponder option is on.
-constexpr double PONDER_SPENDING = 1.5;
+// How much longer a move on the clock may think when the Ponder option is on:
+// against itself the engine hits three ponders in four, each answered at once.
+constexpr double PONDER_SPENDING = 2;
 
 }  // namespace
 

@@ -72,12 +72,12 @@ TEST(TimePlan, FirstApplicableCaseDecides) {
     }
 }
 
-// With the Ponder option on, a move on the clock may think half as long
-// again (the ponder hits pay for it); a movetime stays what it says.
+// With the Ponder option on, a move on the clock may think twice as long
+// (the ponder hits pay for it); a movetime stays what it says.
 TEST(TimePlan, PonderingSpendsTheClockFaster) {
     T_Go_Limits clock = Limits(ABSENT, ABSENT, 0, 0.8, 0.8, 0.02, 0.02, NONE);
     clock.ponder_reply = 1;
-    EXPECT_DOUBLE_EQ(Time_Plan(WHITE, 0, clock).budget, 0.01 * 1.5);
+    EXPECT_DOUBLE_EQ(Time_Plan(WHITE, 0, clock).budget, 0.01 * 2);
     T_Go_Limits movetime = Limits(ABSENT, ABSENT, 0, NONE, NONE, 0, 0, 3.0);
     movetime.ponder_reply = 1;
     EXPECT_DOUBLE_EQ(Time_Plan(WHITE, 0, movetime).budget, 1.0);
