@@ -33,3 +33,11 @@ Module.onRuntimeInitialized = function() {
   process.send('ready');
   process.channel.unref();
 };
+
+// The program ends with main's status (0 at the end of input, 1 after
+// quit). A fault that escapes main is thrown on, and Node ends the program
+// as on any uncaught exception: with another status, the error written.
+Module.quit = function(status, toThrow) {
+  if (toThrow && toThrow.name === 'ExitStatus') process.exit(status);
+  throw toThrow;
+};

@@ -1,7 +1,7 @@
 // The engine in Node: the package's Node program as a child process,
 // spoken to over its standard input and output. The program says on its
-// channel when it is ready; what it writes on standard error before then,
-// or before a fault, tells why it stopped.
+// channel when it is ready; what it writes on standard error, which the
+// engine itself never writes, tells why it did not start or stopped.
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
@@ -23,20 +23,23 @@ class Engine {
     createInterface({ input: this.child.stdout }).on('line', (line) => this.lines.Line(line));
     let starting;
     this.started = new Promise((resolve, reject) => (starting = { resolve, reject }));
-    let errors = '';
-    this.child.stderr.on('data', (bytes) => {
-      if (errors.length < 4096) errors += bytes;
-      if (!starting) process.stderr.write(bytes);
+    // Why it stopped: the first line of its standard error that names an
+    // error (Node's report of an uncaught one begins with the source line
+    // it came from), else the first line.
+    let text = '', first = null, named = null;
+    this.child.stderr.setEncoding('utf8').on('data', (chunk) => {
+      const lines = (text + chunk).split('\n');
+      text = lines.pop();
+      for (const line of lines.filter((line) => line.trim())) {
+        first ??= line.slice(0, 300);
+        if (/^(\w*Error\b|Aborted\(|failed\b)/.test(line)) named ??= line.slice(0, 300);
+      }
     });
-    // The line that names the error, else the first.
-    const Why = () => {
-      const lines = errors.split('\n').filter((line) => line.trim());
-      return lines.find((line) => /Error|Aborted/.test(line)) ?? lines[0] ?? 'it wrote nothing on standard error';
-    };
+    const Why = () => named ?? first ?? (text.slice(0, 300) || 'it wrote nothing on standard error');
     this.child.once('message', () => {
       starting.resolve();
       starting = null;
-      errors = '';
+      first = named = null;
       this.child.channel.unref();
     });
     this.child.on('error', (error) => starting?.reject(new Error(`quarn: could not start ${program}: ${error.message}`)));
