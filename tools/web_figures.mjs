@@ -12,12 +12,13 @@
 //   over that range, the same for every run).
 //
 // It prints a markdown block with the machine, the date and the load
-// average during the run (other work on the machine shows in the times);
-// with --readme it puts the block in web/README.md between its figures
-// markers instead. Run by hand after make wasm and `npm ci` in web/test:
-//   node tools/web_figures.mjs [--starts N] [--stops N] [--readme]
+// average during the run (other work on the machine shows in the times),
+// and --note's text, say what else ran; with --readme it puts the block in
+// web/README.md between its figures markers instead. Run by hand after
+// make wasm and `npm ci` in web/test:
+//   node tools/web_figures.mjs [--starts N] [--stops N] [--note TEXT] [--readme]
 import { readFileSync, writeFileSync } from 'node:fs';
-import { cpus, loadavg } from 'node:os';
+import { availableParallelism, cpus, loadavg } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -28,7 +29,10 @@ import { BROWSERS, Launch } from '../web/test/browsers.mjs';
 const top = fileURLToPath(new URL('..', import.meta.url));
 const packageFolder = join(top, 'build-wasm/package');
 const { values } = parseArgs({
-  options: { starts: { type: 'string', default: '10' }, stops: { type: 'string', default: '50' }, readme: { type: 'boolean' } },
+  options: {
+    starts: { type: 'string', default: '10' }, stops: { type: 'string', default: '50' },
+    note: { type: 'string' }, readme: { type: 'boolean' },
+  },
 });
 const starts = Number(values.starts), stops = Number(values.stops);
 
@@ -116,10 +120,10 @@ for (const name of BROWSERS) {
 load.push(loadavg()[0]);
 
 const date = new Date().toISOString().slice(0, 10);
-const machine = `${cpus().length} × ${cpus()[0].model.replace(/\s+/g, ' ').trim()}`;
+const machine = `${cpus()[0].model.replace(/\s+/g, ' ').trim()} (${availableParallelism()} processors visible)`;
 const lines = [
   `Measured by \`node tools/web_figures.mjs\` on ${date}, ${machine}, load average ${load.map((l) => l.toFixed(1)).join(' and ')}`
-    + ` at the start and the end of the run.`,
+    + ` at the start and the end of the run${values.note ? `; ${values.note}` : ''}.`,
   '',
   '| Page | Files it downloads | Bytes | gzip -9 | brotli -q 11 |',
   '|---|---|---|---|---|',
