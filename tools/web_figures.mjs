@@ -18,7 +18,7 @@
 // make wasm and `npm ci` in web/test:
 //   node tools/web_figures.mjs [--starts N] [--stops N] [--note TEXT] [--readme]
 import { readFileSync, writeFileSync } from 'node:fs';
-import { availableParallelism, cpus, loadavg } from 'node:os';
+import { cpus, loadavg } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -120,7 +120,7 @@ for (const name of BROWSERS) {
 load.push(loadavg()[0]);
 
 const date = new Date().toISOString().slice(0, 10);
-const machine = `${cpus()[0].model.replace(/\s+/g, ' ').trim()} (${availableParallelism()} processors visible)`;
+const machine = cpus()[0].model.replace(/\s+/g, ' ').trim();
 const lines = [
   `Measured by \`node tools/web_figures.mjs\` on ${date}, ${machine}, load average ${load.map((l) => l.toFixed(1)).join(' and ')}`
     + ` at the start and the end of the run${values.note ? `; ${values.note}` : ''}.`,

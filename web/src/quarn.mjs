@@ -10,13 +10,14 @@ export { QUIT_STATUS };
 
 const encoder = new TextEncoder();
 
+const WORKER = 'worker.mjs';
+
 // The worker's script, from baseUrl when one is given, else from beside
 // this file: the second is written out in full so that bundlers find it.
 function Start_Worker(baseUrl) {
   if (baseUrl) return new Worker(new URL(WORKER, baseUrl), { type: 'module' });
   return new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });
 }
-const WORKER = 'worker.mjs';
 
 // What a worker's error event does not say when its script did not load:
 // the HTTP status, or why the script could not be fetched.
@@ -41,7 +42,8 @@ class Engine {
       this.worker = Start_Worker(baseUrl);
     } catch (error) {
       // No URL of its own (a bundle that moved this file), or another origin's.
-      throw new Error(`quarn: could not start the worker: ${error.message}`, { cause: error });
+      throw new Error(`quarn: could not start the worker (${error.message}); startEngine's baseUrl says where it is`,
+        { cause: error });
     }
     // Until the worker says started, a failure is startEngine's; after, the engine's end.
     let starting;
@@ -53,7 +55,10 @@ class Engine {
     };
     this.worker.onmessage = ({ data }) => {
       if (typeof data === 'string') this.lines.Line(data);
-      else if (data.started) (starting.resolve(), (starting = null));
+      else if (data.started) {
+        starting.resolve();
+        starting = null;
+      }
       else if ('exit' in data) this.lines.Exit(data.exit);
       else Fail(data.error);
     };
