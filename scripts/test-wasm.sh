@@ -10,9 +10,15 @@
 # - perft of the standard positions and the bench signature.
 # - The packed tarball installed into a scratch project: the node-uci client
 #   drives its command through a search, and the package's JavaScript
-#   interface through another.
+#   interface through another; copies of the package with a file missing or
+#   broken, in Node (web/test/node-test.mjs).
+# - The package's types: TypeScript --module nodenext on an ES module and a
+#   CommonJS program, both then run, the second as the oldest Node that the
+#   package admits would run it (no require of ES modules).
 # - The demo page in chromium with and without cross-origin isolation, from
-#   the installed package; screenshots in build-wasm/screenshots/.
+#   the installed package; the package's interface, its failures and an
+#   esbuild bundle in chromium and firefox-esr (web/test/package-test.mjs);
+#   screenshots in build-wasm/screenshots/.
 set -e
 cd "$(dirname "$0")/.."
 . scripts/program-tests.sh
@@ -50,10 +56,22 @@ engine.onLine((line) => {
 engine.send('uci');
 JS
 (cd "$scratch" && node api.mjs) || fail "the package's interface in Node"
+(cd web/test && npm ci --silent --no-audit --no-fund) || fail "installing the package tests' tools"
+node web/test/node-test.mjs "$scratch/node_modules/quarn" "$scratch" || fail "the package's failures in Node"
+
+echo "== the package's types"
+cp -r web/test/types "$scratch/types"
+web/test/node_modules/.bin/tsc -p "$scratch/types" || fail "tsc --module nodenext on the package's consumers"
+old_node=""
+node --no-experimental-require-module -e 0 2>/dev/null && old_node="--no-experimental-require-module"
+node "$scratch/types/out/consumer.mjs" || fail "the TypeScript ES module program"
+node $old_node "$scratch/types/out/consumer.cjs" || fail "the TypeScript CommonJS program"
 
 echo "== demo page in chromium"
 (cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
 node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page"
+echo "== the package in chromium and firefox-esr"
+node web/test/package-test.mjs "$scratch/node_modules/quarn" "$scratch" "$wasm/screenshots" || fail "the package in the browsers"
 
-[ $failed -eq 0 ] && echo "The WebAssembly programs pass the tests of the Linux ones; the package works in Node and in chromium."
+[ $failed -eq 0 ] && echo "The WebAssembly programs pass the tests of the Linux ones; the package works in Node, TypeScript, chromium and firefox-esr."
 exit $failed

@@ -1,5 +1,11 @@
 // The engine's JavaScript interface, the same in a web page and in Node.
 
+/**
+ * The exit status after `quit`: 1, the native engine's own. It is no
+ * failure: a failure rejects instead.
+ */
+export declare const QUIT_STATUS: 1;
+
 /** A running engine: UCI lines in, UCI lines out. */
 export interface Engine {
   /**
@@ -11,7 +17,18 @@ export interface Engine {
   send(line: string): void;
   /** Calls listener with each line the engine writes; returns a function that removes it. */
   onLine(listener: (line: string) => void): () => void;
-  /** Sends quit and resolves with the engine's exit status once it has ended. */
+  /**
+   * Settles once the engine has ended. Resolves with its exit status when it
+   * ended by itself: `QUIT_STATUS` (1) after `quit` or a fatal error of its
+   * table, 0 at the end of its input.
+   * Rejects with an Error when it stopped on a fault (the message says
+   * which), and with an Error named "AbortError" after `terminate()`.
+   */
+  readonly exited: Promise<number>;
+  /**
+   * Sends quit; settles as `exited` does, so resolves with `QUIT_STATUS`
+   * once the engine has ended, and rejects if it stopped on a fault.
+   */
   quit(): Promise<number>;
   /** Ends the engine at once. */
   terminate(): void;
@@ -23,7 +40,20 @@ export interface Start_Options {
    * By default the shared ring is used wherever the page may share memory.
    */
   isolated?: boolean;
+  /**
+   * In a page: the URL of the folder that holds the package's `worker.mjs`
+   * and the engine's builds beside it, relative to the page's URL, of the
+   * page's own origin (a worker's script must be). For bundlers that do not
+   * follow `new URL('./worker.mjs', import.meta.url)`, such as esbuild. By
+   * default the folder of `quarn.mjs`.
+   */
+  baseUrl?: string | URL;
 }
 
-/** Starts an engine: in a page, in a worker of its own; in Node, as a child process. */
+/**
+ * Starts an engine and resolves once it is ready for its first command: in
+ * a page, in a worker of its own; in Node, as a child process. Rejects with
+ * an Error that names the file and the cause when the worker, the engine's
+ * module or its .wasm cannot be fetched, compiled or started.
+ */
 export function startEngine(options?: Start_Options): Promise<Engine>;

@@ -1,6 +1,8 @@
 // The host of the Node programs (emcc --pre-js): standard output written
 // directly, standard input through a thread of its own (stdin-reader.mjs)
-// and the ring it fills, and the program's path for the tools' data.
+// and the ring it fills, the program's path for the tools' data, and a
+// word to a parent with a channel (the package's interface) once the
+// program is ready for input.
 var nodeFs = require('fs');
 
 Module.programPath = process.argv[1] && nodeFs.realpathSync(process.argv[1]);
@@ -25,3 +27,17 @@ Module.preRun = [function() {
     removeRunDependency('input');
   });
 }];
+
+Module.onRuntimeInitialized = function() {
+  if (!process.channel) return;
+  process.send('ready');
+  process.channel.unref();
+};
+
+// The program ends with main's status (0 at the end of input, 1 after
+// quit). A fault that escapes main is thrown on, and Node ends the program
+// as on any uncaught exception: with another status, the error written.
+Module.quit = function(status, toThrow) {
+  if (toThrow && toThrow.name === 'ExitStatus') process.exit(status);
+  throw toThrow;
+};

@@ -1,19 +1,55 @@
 // The engine in Node: the package's Node program as a child process,
-// spoken to over its standard input and output.
+// spoken to over its standard input and output. The program says on its
+// channel when it is ready; what it writes on standard error, which the
+// engine itself never writes, tells why it did not start or stopped.
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { Line_Listeners } from './listeners.mjs';
+import { Line_Listeners, QUIT_STATUS } from './listeners.mjs';
+
+export { QUIT_STATUS };
+
+// The statuses of a program that ended by itself: quit, end of input.
+const NORMAL_STATUSES = [QUIT_STATUS, 0];
 
 class Engine {
   constructor() {
     this.isolated = true;
     this.lines = new Line_Listeners();
-    const program = fileURLToPath(new URL('./engine.js', import.meta.url));
-    this.child = spawn(process.execPath, [program], { stdio: ['pipe', 'pipe', 'inherit'] });
+    this.exited = this.lines.exited;
+    const program = fileURLToPath(new URL('./engine.cjs', import.meta.url));
+    this.child = spawn(process.execPath, [program], { stdio: ['pipe', 'pipe', 'pipe', 'ipc'] });
     this.child.stdin.on('error', () => {});  // the engine has gone; its exit says so
     createInterface({ input: this.child.stdout }).on('line', (line) => this.lines.Line(line));
-    this.child.on('exit', (status) => this.lines.Exit(status));
+    let starting;
+    this.started = new Promise((resolve, reject) => (starting = { resolve, reject }));
+    // Why it stopped: the first line of its standard error that names an
+    // error (Node's report of an uncaught one begins with the source line
+    // it came from), else the first line.
+    let text = '', first = null, named = null;
+    this.child.stderr.setEncoding('utf8').on('data', (chunk) => {
+      const lines = (text + chunk).split('\n');
+      text = lines.pop();
+      for (const line of lines.filter((line) => line.trim())) {
+        first ??= line.slice(0, 300);
+        if (/^(\w*Error\b|Aborted\(|failed\b)/.test(line)) named ??= line.slice(0, 300);
+      }
+    });
+    const Why = () => named ?? first ?? (text.slice(0, 300) || 'it wrote nothing on standard error');
+    this.child.once('message', () => {
+      starting.resolve();
+      starting = null;
+      first = named = null;
+      this.child.channel.unref();
+    });
+    this.child.on('error', (error) => starting?.reject(new Error(`quarn: could not start ${program}: ${error.message}`)));
+    this.child.on('close', (status, signal) => {
+      const how = status === null ? `signal ${signal}` : `exit status ${status}`;
+      if (starting) starting.reject(new Error(`quarn: ${program} did not start (${how}): ${Why()}`));
+      else if (this.terminated) this.lines.Terminated();
+      else if (NORMAL_STATUSES.includes(status)) this.lines.Exit(status);
+      else this.lines.Fail(new Error(`quarn: the engine stopped on a fault (${how}): ${Why()}`));
+    });
   }
 
   send(line) {
@@ -26,14 +62,17 @@ class Engine {
 
   async quit() {
     this.send('quit');
-    return this.lines.exited;
+    return this.exited;
   }
 
   terminate() {
+    this.terminated = true;
     this.child.kill();
   }
 }
 
 export async function startEngine() {
-  return new Engine();
+  const engine = new Engine();
+  await engine.started;
+  return engine;
 }

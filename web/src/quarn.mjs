@@ -3,23 +3,72 @@
 // lines go through a shared ring that the search reads as it runs;
 // elsewhere they go as messages to the Asyncify build, which lets them in
 // at each look for input.
-import { Line_Listeners } from './listeners.mjs';
-import { Ring_Close, Ring_Create, Ring_Write } from './ring.mjs';
+import { Line_Listeners, QUIT_STATUS } from './listeners.mjs';
+import { Ring_Create, Ring_Write } from './ring.mjs';
+
+export { QUIT_STATUS };
 
 const encoder = new TextEncoder();
 
+const WORKER = 'worker.mjs';
+
+// The worker's script, from baseUrl when one is given, else from beside
+// this file: the second is written out in full so that bundlers find it.
+function Start_Worker(baseUrl) {
+  if (baseUrl) return new Worker(new URL(WORKER, baseUrl), { type: 'module' });
+  return new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });
+}
+
+// What a worker's error event does not say when its script did not load:
+// the HTTP status, or why the script could not be fetched.
+async function Fetch_Failure(url) {
+  try {
+    const response = await fetch(url);
+    if (!response.ok) return `HTTP ${response.status} ${response.statusText}`.trim();
+    return `it did not run (served as ${response.headers.get('Content-Type')})`;
+  } catch (error) {
+    return error.message;
+  }
+}
+
 class Engine {
-  constructor(ring) {
+  constructor(baseUrl, ring) {
     this.isolated = ring !== null;
     this.ring = ring;
     this.pending = [];
     this.lines = new Line_Listeners();
-    this.worker = new Worker(new URL('./worker.mjs', import.meta.url), { type: 'module' });
-    this.worker.onmessage = ({ data }) => (typeof data === 'string' ? this.lines.Line(data) : this.lines.Exit(data.exit));
-    // A module that fails to load or stops on a fault ends the engine.
-    this.worker.onerror = (event) => {
-      console.error('quarn:', event.message);
-      this.lines.Exit(null);
+    this.exited = this.lines.exited;
+    try {
+      this.worker = Start_Worker(baseUrl);
+    } catch (error) {
+      // No URL of its own (a bundle that moved this file), or another origin's.
+      throw new Error(`quarn: could not start the worker (${error.message}); startEngine's baseUrl says where it is`,
+        { cause: error });
+    }
+    // Until the worker says started, a failure is startEngine's; after, the engine's end.
+    let starting;
+    this.started = new Promise((resolve, reject) => (starting = { resolve, reject }));
+    const Fail = (text) => {
+      this.worker.terminate();
+      if (starting) starting.reject(new Error('quarn: ' + text));
+      else this.lines.Fail(new Error('quarn: the engine stopped on a fault: ' + text));
+    };
+    this.worker.onmessage = ({ data }) => {
+      if (typeof data === 'string') this.lines.Line(data);
+      else if (data.started) {
+        starting.resolve();
+        starting = null;
+      }
+      else if ('exit' in data) this.lines.Exit(data.exit);
+      else Fail(data.error);
+    };
+    // The script did not load (an event without a message), or the worker
+    // threw outside the engine.
+    this.worker.onerror = async (event) => {
+      event.preventDefault();
+      if (event.message) return Fail(event.message);
+      const url = new URL(WORKER, baseUrl ?? import.meta.url);
+      Fail(`could not load the worker ${url}: ${await Fetch_Failure(url)}`);
     };
     this.worker.postMessage({ start: true, ring });
   }
@@ -36,14 +85,16 @@ class Engine {
 
   async quit() {
     this.send('quit');
-    const status = await this.lines.exited;
-    this.worker.terminate();
-    return status;
+    try {
+      return await this.exited;
+    } finally {
+      this.worker.terminate();
+    }
   }
 
   terminate() {
     this.worker.terminate();
-    this.lines.Exit(null);
+    this.lines.Terminated();
   }
 
   // Writes what the ring has room for, and the rest once the engine has read some.
@@ -61,8 +112,19 @@ class Engine {
   }
 }
 
+// A folder's URL, relative to the page's, with the slash that makes the
+// files' names resolve inside it.
+function Folder_Url(baseUrl) {
+  const url = new URL(baseUrl, globalThis.location?.href);
+  if (!url.pathname.endsWith('/')) url.pathname += '/';
+  return url;
+}
+
 export async function startEngine(options = {}) {
   const shared = typeof SharedArrayBuffer === 'function' && globalThis.crossOriginIsolated === true;
   const isolated = options.isolated ?? shared;
-  return new Engine(isolated && shared ? Ring_Create() : null);
+  const baseUrl = options.baseUrl === undefined ? null : Folder_Url(options.baseUrl);
+  const engine = new Engine(baseUrl, isolated && shared ? Ring_Create() : null);
+  await engine.started;
+  return engine;
 }

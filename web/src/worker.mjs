@@ -1,8 +1,10 @@
 // The engine's web worker. The page's first message chooses the build: with
 // a shared ring (cross-origin-isolated pages) the plain build reads it
 // directly; without one the Asyncify build takes its input from the
-// messages that follow, a string per line. Every line the engine writes
-// goes to the page as a string; its end as {exit}, with main's status.
+// messages that follow, a string per line. The worker posts {started} once
+// the build is loaded, then every line the engine writes as a string, and
+// its end as {exit}, with main's status; or {error}, with what went wrong,
+// when the build cannot be loaded or the engine stops on a fault.
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 let text = '';
@@ -47,16 +49,58 @@ const input = {
   },
 };
 
+// The two builds, each a module and its .wasm beside this file.
+const BUILDS = {
+  ring: { load: () => import('./quarn-web.mjs'), wasm: new URL('./quarn-web.wasm', import.meta.url) },
+  async: { load: () => import('./quarn-web-async.mjs'), wasm: new URL('./quarn-web-async.wasm', import.meta.url) },
+};
+
+// The build's .wasm, fetched and compiled here rather than by its module,
+// so that a failure names the file and its cause.
+async function Instantiate(url, imports) {
+  const response = await fetch(url, { credentials: 'same-origin' }).catch((error) => {
+    throw new Error(`could not load ${url}: ${error.message}`);
+  });
+  if (!response.ok) throw new Error(`could not load ${url}: HTTP ${response.status} ${response.statusText}`.trim());
+  try {
+    return (await WebAssembly.instantiate(await response.arrayBuffer(), imports)).instance;
+  } catch (error) {
+    throw new Error(`could not compile ${url}: ${error}`);
+  }
+}
+
+// Tells the page once what ended the engine, or kept it from starting.
+let failed = false;
+function Fail(error) {
+  if (failed) return;
+  failed = true;
+  self.postMessage({ error: error instanceof Error ? error.message : String(error) });
+}
+
 async function Start(ring) {
-  const { default: Engine_Module } = await import(ring ? './quarn-web.mjs' : './quarn-web-async.mjs');
-  const engine = await Engine_Module({ ring, input, output: Output });
+  const build = ring ? BUILDS.ring : BUILDS.async;
+  const { default: Engine_Module } = await build.load().catch((error) => {
+    throw new Error(`could not load the engine's module: ${error.message}`);
+  });
+  const engine = await new Promise((resolve, reject) => {
+    const instantiateWasm = (imports, receive) => {
+      Instantiate(build.wasm, imports).then(receive, reject);
+      return {};
+    };
+    Engine_Module({ ring, input, output: Output, instantiateWasm, onAbort: Fail }).then(resolve, reject);
+  });
+  self.postMessage({ started: true });
   // The Asyncify build's main returns through a promise once it has waited.
   const status = await engine.ccall('main', 'number', [], [], { async: true });
   self.postMessage({ exit: status });
 }
 
+// A fault in the Asyncify build after it has waited ends in a promise of
+// the module's own, which nothing awaits.
+self.onunhandledrejection = (event) => Fail(event.reason);
+
 self.onmessage = ({ data }) => {
-  if (typeof data !== 'string') return Start(data.ring);
+  if (typeof data !== 'string') return Start(data.ring).catch(Fail);
   chunks.push(encoder.encode(data + '\n'));
   if (wake) wake();
   wake = null;

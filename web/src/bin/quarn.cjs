@@ -1,3 +1,3 @@
 #!/usr/bin/env node
 // The UCI engine on standard input and output.
-require('../engine.js');
+require('../engine.cjs');

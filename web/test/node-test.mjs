@@ -1,0 +1,70 @@
+// The installed package's interface in Node, from copies of the package
+// with one file changed:
+//
+// - startEngine rejects with an Error that names the file and the cause
+//   when the Node program or its .wasm is missing or is not what it should
+//   be, one case of the table each;
+// - an engine that stops on a fault rejects its pending quit, and with the
+//   line of its standard error that names the fault;
+// - terminate rejects quit and exited with an AbortError.
+//
+// Usage: node node-test.mjs PACKAGE_FOLDER SCRATCH_FOLDER
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { Not_Wasm, Variant as Package_Variant, Without } from './variants.mjs';
+
+const [packageFolder, scratch] = process.argv.slice(2);
+const variants = join(scratch, 'node-variants');
+const Variant = (name, change) => Package_Variant(packageFolder, variants, name, change);
+const Interface = async (folder) => import(pathToFileURL(join(folder, 'node.mjs')));
+const Outcome = (promise) => promise.then((value) => `resolved ${value}`, (error) => `${error.name}: ${error.message}`);
+
+// The program's output throws once the engine has answered uci.
+function Faulty_Output(folder) {
+  const file = join(folder, 'engine.cjs');
+  const source = readFileSync(file, 'utf8');
+  const start = 'Module.output=function(bytes){';
+  if (!source.includes(start)) throw new Error('engine.cjs has no Module.output to break');
+  writeFileSync(file, source.replace(start, `${start}if(Buffer.from(bytes).includes("uciok"))throw new Error("a broken host");`));
+}
+
+const START_FAILURES = [
+  { name: 'missing .wasm', change: Without('engine.wasm'), words: ['engine.wasm', 'ENOENT'] },
+  { name: '.wasm that is not WebAssembly', change: Not_Wasm('engine.wasm'), words: ['engine.cjs', 'CompileError'] },
+  { name: 'missing program', change: Without('engine.cjs'), words: ['engine.cjs', 'Cannot find module'] },
+];
+
+let failed = false;
+function Report(pass, what) {
+  console.log(`${pass ? 'PASS' : 'FAIL'} Node interface: ${what}`);
+  if (!pass) failed = true;
+}
+
+for (const failure of START_FAILURES) {
+  const { startEngine } = await Interface(Variant(failure.name, failure.change));
+  const outcome = await Outcome(startEngine());
+  Report(outcome.startsWith('Error: quarn: ') && failure.words.every((word) => outcome.includes(word)), `${failure.name}: ${outcome}`);
+}
+
+{
+  const { startEngine } = await Interface(Variant('faulty', Faulty_Output));
+  const engine = await startEngine();
+  engine.send('uci');
+  const outcome = await Outcome(engine.quit());
+  Report(outcome.includes('stopped on a fault') && outcome.includes('a broken host'), `a fault: ${outcome}`);
+}
+
+{
+  const { startEngine } = await Interface(packageFolder);
+  const engine = await startEngine();
+  engine.send('uci');
+  engine.send('go infinite');
+  const quitting = Outcome(engine.quit());
+  engine.terminate();
+  const outcomes = [await quitting, await Outcome(engine.exited)];
+  Report(outcomes.every((outcome) => outcome.startsWith('AbortError')), `terminate: ${outcomes.join('; ')}`);
+}
+
+rmSync(variants, { recursive: true, force: true });
+process.exit(failed ? 1 : 0);
