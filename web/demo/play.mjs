@@ -139,7 +139,10 @@ export class Play {
     if (want?.key === this.running || want?.key === this.finished) return;
     if (this.running?.startsWith('analysis') && this.analysis) this.analysis.stopped = true;
     this.running = null;
-    if (!want) return this.session.stop();
+    if (!want) {
+      this.session.stop();
+      return this.drawAnalysis();
+    }
     this.running = want.key;
     want.begin?.();
     const analysis = this.analysis;
@@ -160,7 +163,7 @@ export class Play {
   engineMoved(move) {
     if (!move || !this.game.play(move)) return;
     this.version++;
-    this.lastEngineMove = this.game.moves.at(-1);
+    this.engineMovedAt = this.game.length;
   }
 
   // ---- Drawing ----
@@ -202,7 +205,7 @@ export class Play {
     if (this.session.state === 'starting') return 'The engine is starting.';
     if (this.engineToMove) return `Quarn is thinking (${this.strength.description}).`;
     const last = game.moves.at(-1);
-    const played = last && last === this.lastEngineMove ? `Quarn played ${moveName(last)}. ` : '';
+    const played = last && this.engineMovedAt === game.length ? `Quarn played ${moveName(last)}. ` : '';
     return `${played}Your move: you play ${SIDES[this.side]}.`;
   }
 
