@@ -4,8 +4,9 @@
 # Usage: scripts/install-deps.sh [test|fuzz|valgrind|cross|deb|dist|fresh-root|wasm]
 # (what the fuzzer, the memcheck run, the Windows and ARM builds and their
 # emulators, the Debian package, the release archives, the package's test in
-# a fresh Debian root, or the WebAssembly build with its tests in Node and
-# chromium need besides; test: what make test needs besides the build)
+# a fresh Debian root, or the WebAssembly build with its tests in Node,
+# chromium and firefox-esr need besides; test: what make test needs besides
+# the build)
 set -e
 
 installed() {
@@ -36,7 +37,7 @@ case "$1" in
     dist) packages="$packages $cross $deb zip git" ;;
     fresh-root) packages="$packages debootstrap" ;;
     # A node and npm of another source than Debian's serve as well.
-    wasm) packages="$packages emscripten chromium"
+    wasm) packages="$packages emscripten chromium firefox-esr"
           command -v node >/dev/null || packages="$packages nodejs"
           command -v npm >/dev/null || packages="$packages npm" ;;
 esac

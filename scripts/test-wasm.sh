@@ -11,8 +11,9 @@
 # - The packed tarball installed into a scratch project: the node-uci client
 #   drives its command through a search, and the package's JavaScript
 #   interface through another.
-# - The demo page in chromium with and without cross-origin isolation, from
-#   the installed package; screenshots in build-wasm/screenshots/.
+# - The demo page's parts that need no browser under node's test runner, and
+#   the page in chromium and firefox-esr with and without cross-origin
+#   isolation, from the installed package; screenshots in build-wasm/screenshots/.
 set -e
 cd "$(dirname "$0")/.."
 . scripts/program-tests.sh
@@ -51,9 +52,11 @@ engine.send('uci');
 JS
 (cd "$scratch" && node api.mjs) || fail "the package's interface in Node"
 
-echo "== demo page in chromium"
+echo "== demo page: its parts under node, the page in chromium and firefox-esr"
 (cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
-node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page"
+node --test web/demo/page.test.mjs || fail "the demo page's parts"
+rm -rf "$wasm/screenshots"
+node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" chromium firefox || fail "the demo page"
 
-[ $failed -eq 0 ] && echo "The WebAssembly programs pass the tests of the Linux ones; the package works in Node and in chromium."
+[ $failed -eq 0 ] && echo "The WebAssembly programs pass the tests of the Linux ones; the package works in Node, chromium and firefox-esr."
 exit $failed

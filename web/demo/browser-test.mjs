@@ -8,7 +8,8 @@
 //   chess.js and the board against the moves;
 // - at 390x844: the board fits the width and a move is played by touch;
 // - with the engine's .wasm files missing: a readable error, and Try again
-//   starts the engine once they are back.
+//   starts the engine once they are back; an engine that stops on a fault
+//   in a game: the error, and Try again goes on with the game.
 // Screenshots of each step go to the output folder.
 // Usage: node browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
@@ -248,25 +249,60 @@ async function phone(browser, server, name, shot) {
 }
 
 // The page on a copy of the engine's folder without its .wasm files: the
-// error; then the files back and Try again.
-async function missingWasm(browser, isolated, shot) {
+// error; then the files back and Try again. Where the package tells the
+// page that its engine has ended (engine.exited), an engine that stops on a
+// fault in the middle of a game: the error, and Try again goes on with the game.
+async function engineErrors(browser, isolated, shot) {
   const folder = mkdtempSync(join(tmpdir(), 'quarn-missing-'));
   cpSync(engineFolder, folder, { recursive: true });
   const wasm = readdirSync(engineFolder).filter((file) => file.startsWith('quarn-web') && file.endsWith('.wasm'));
   for (const file of wasm) rmSync(join(folder, file));
   const server = await Serve(folder, 0, isolated);
-  const { page } = await openPage(browser, server, { width: 1280, height: 800 });
-  try {
+  const page = await browser.newPage();
+  // The page's workers, for the fault below.
+  await page.evaluateOnNewDocument(() => {
+    const Original = Worker;
+    window.Worker = class extends Original {
+      constructor(...what) {
+        super(...what);
+        (window.pageWorkers ??= []).push(this);
+      }
+    };
+  });
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  const errorText = async () => {
     await page.waitForSelector('#engine-error:not([hidden])', { timeout: 90000 });
-    const error = await page.$eval('#engine-error', (e) => e.innerText);
-    check(/engine/i.test(error) && (await page.$('#retry')) !== null, `the error says "${error}"`);
+    return page.$eval('#engine-error-text', (e) => e.textContent);
+  };
+  try {
+    const missing = await errorText();
+    check(/^The engine .*, then try again\./.test(missing), `the error says "${missing}"`);
+    await clickSquare(page, 'e2');
+    check((await page.$$('cg-board square.move-dest')).length === 0, 'the board offers moves without an engine');
     await shot(page, 'missing-1-error');
     for (const file of wasm) copyFileSync(join(engineFolder, file), join(folder, file));
     await page.click('#retry');
     await waitReady(page);
     check(await page.$eval('#engine-error', (e) => e.hidden), 'the error stays after Try again');
     await shot(page, 'missing-2-again');
-    return `"${error.split('\n')[0]}"`;
+    if (!(await page.evaluate(async () => 'QUIT_STATUS' in (await import('/engine/quarn.mjs'))))) {
+      return `"${missing}"; the package tells no end of its engine, so no fault tried`;
+    }
+    await page.select('#strength', 'Beginner');
+    await moveOnBoard(page, 'e2e4');
+    await expectGame(page, START, 2, '1.e4 before the fault');
+    await page.evaluate(() => window.pageWorkers.at(-1).dispatchEvent(new ErrorEvent('error', { message: 'a fault made by the test' })));
+    const stopped = await errorText();
+    check(stopped.startsWith('The engine stopped') && stopped.includes('a fault made by the test'), `after the fault the error says "${stopped}"`);
+    await shot(page, 'stopped-1-error');
+    await page.click('#retry');
+    await waitReady(page);
+    const game = await expectGame(page, START, 2, 'the game after Try again');
+    await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
+    await expectGame(page, START, 4, 'a move after Try again');
+    await shot(page, 'stopped-2-again');
+    return `"${missing}"; "${stopped}"`;
   } finally {
     await page.close();
     server.close();
@@ -285,7 +321,7 @@ for (const name of browsers) {
       const server = await Serve(engineFolder, 0, isolated);
       const parts = [['1280x800', () => desktop(browser, server, name, isolated, shot)],
         ['390x844', () => phone(browser, server, name, shot)],
-        ['missing wasm', () => missingWasm(browser, isolated, shot)]];
+        ['engine errors', () => engineErrors(browser, isolated, shot)]];
       for (const [part, test] of parts) {
         last = '';
         try {

@@ -17,7 +17,7 @@ let shownState = null;
 function engineChanged() {
   const { state, error } = session;
   $('engine-error').hidden = state !== 'failed';
-  $('engine-error-text').textContent = error ? `${error} Check your connection and try again.` : '';
+  $('engine-error-text').textContent = error ?? '';
   $('retry').disabled = state === 'starting';
   if (state === 'ready') {
     const path = session.isolated ? 'shared ring (cross-origin isolated)' : 'Asyncify (not isolated)';

@@ -29,16 +29,17 @@ export class EngineSession {
     try {
       engine = await startEngine();
     } catch (error) {
-      return this.fail(start, `The engine could not be loaded: ${error?.message || error}`);
+      return this.fail(start, `The engine could not be loaded. Check your connection, then try again. (${error?.message || error})`);
     }
     if (start !== this.starts) return engine.terminate();
     this.engine = engine;
+    this.watchEnd(start, engine);
     const answered = new Promise((resolve) => (this.answered = resolve));
     engine.onLine((line) => start === this.starts && this.handleLine(line));
     engine.send('uci');
     const timer = new Promise((resolve) => setTimeout(resolve, ANSWER_LIMIT_MS, false));
     if (!(await Promise.race([answered, timer])) && this.state === 'starting') {
-      return this.fail(start, `The engine did not answer within ${ANSWER_LIMIT_MS / 1000} seconds: its files may have failed to load.`);
+      return this.fail(start, `The engine did not answer within ${ANSWER_LIMIT_MS / 1000} seconds: its files may have failed to load. Check your connection, then try again.`);
     }
     if (start !== this.starts || this.state !== 'starting') return;
     this.readyMilliseconds = Math.round(performance.now() - began);
@@ -116,6 +117,16 @@ export class EngineSession {
       resolve(line.split(/\s+/)[1]);
       if (this.next && this.state === 'ready') this.beginNext();
     }
+  }
+
+  // An engine that ends while the page uses it has stopped on a fault (or was
+  // quit from elsewhere); one that the page terminates ends with an AbortError.
+  // Packages without engine.exited tell nothing of an end.
+  watchEnd(start, engine) {
+    engine.exited?.then(
+      (status) => this.fail(start, `The engine ended. Try again to start it afresh; the game stays as it is. (exit status ${status})`),
+      (error) => error?.name !== 'AbortError' && this.fail(start, `The engine stopped. Try again to start it afresh; the game stays as it is. (${error?.message || error})`),
+    );
   }
 
   fail(start, message) {
