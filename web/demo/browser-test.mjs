@@ -168,7 +168,7 @@ async function desktop(browser, server, name, isolated, shot) {
     await page.select('#multipv', '3');
     await page.click('#analyse');
     await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].filter((li) => Number(li.dataset.depth) >= 6).length === 3, WAIT);
-    const lines = await page.$$eval('#lines li', (items) => items.map((li) => ({ uci: li.dataset.uci.split(' '), text: li.textContent })));
+    const lines = await page.$$eval('#lines li', (items) => items.map((li) => ({ uci: li.dataset.uci.split(' '), text: [...li.children].map((part) => part.textContent).join(' ') })));
     for (const line of lines) {
       const chess = new Chess(first.fen());
       for (const move of line.uci) chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });

@@ -76,8 +76,9 @@ $('copy-pgn').onclick = () => copy('PGN', play.game.pgn(...players()));
 $('move-form').onsubmit = (event) => {
   event.preventDefault();
   const input = $('move-input');
-  if (play.typedMove(input.value)) input.value = '';
-  else $('status').textContent = `"${input.value}" is not a legal move here. ${play.statusText()}`;
+  const refused = play.typedMove(input.value);
+  if (refused) $('status').textContent = `${refused} ${play.statusText()}`;
+  else input.value = '';
 };
 
 $('fen-form').onsubmit = (event) => {

@@ -38,12 +38,14 @@ export class Play {
     this.refresh();
   }
 
-  // A move typed in SAN or coordinates; false when it is not legal now.
+  // A move typed in SAN or coordinates; null once played, else why not.
   typedMove(text) {
-    if (!this.playerToMove || !this.game.play(text.trim())) return false;
+    if (!this.game.atEnd) return 'Go back to the last position of the game to move.';
+    if (!this.playerToMove) return 'It is not your move.';
+    if (!this.game.play(text.trim())) return `"${text.trim()}" is not a legal move here.`;
     this.version++;
     this.refresh();
-    return true;
+    return null;
   }
 
   // Takes back moves until it is the person's move again: one while the
@@ -108,7 +110,8 @@ export class Play {
     this.refresh();
   }
 
-  // The search the engine should run now, or null.
+  // The search the engine should run now, or null: its move in the game when
+  // it is its turn, else the analysis of the position shown when it is on.
   wanted() {
     if (this.engineToMove) {
       return {
@@ -116,23 +119,22 @@ export class Play {
         options: { ...this.strength.options, MultiPV: 1 },
         position: this.game.positionCommand(this.game.length),
         go: `go movetime ${$('movetime').value}`,
-        done: (move) => this.engineMoved(move),
       };
     }
     const shown = this.game.positionAt(this.game.shown);
     if (!this.analysing || shown.isGameOver()) return null;
     const count = Number($('multipv').value);
-    const key = `analysis ${this.analysisRuns} ${this.version} ${this.game.shown} ${count}`;
     return {
-      key,
+      key: `analysis ${this.analysisRuns} ${this.version} ${this.game.shown} ${count}`,
       options: { MultiPV: count },
       position: this.game.positionCommand(this.game.shown),
       go: 'go infinite',
-      begin: () => (this.analysis = new AnalysisLines(shown.fen(), count)),
-      done: () => {},
+      lines: () => new AnalysisLines(shown.fen(), count),
     };
   }
 
+  // Starts the search wanted now, once: a search that ended by itself (an
+  // analysis that found a mate) is not started again for the same position.
   schedule() {
     if (this.session.state !== 'ready') return;
     const want = this.wanted();
@@ -144,24 +146,30 @@ export class Play {
       return this.drawAnalysis();
     }
     this.running = want.key;
-    want.begin?.();
-    const analysis = this.analysis;
-    const onInfo = (line) => {
-      const info = parseInfo(line);
-      if (want.begin && info && analysis.take(info) && analysis === this.analysis) this.drawAnalysis();
-    };
+    let onInfo;
+    if (want.lines) {
+      const analysis = (this.analysis = want.lines());
+      onInfo = (line) => {
+        const info = parseInfo(line);
+        if (info && analysis.take(info) && analysis === this.analysis) this.drawAnalysis();
+      };
+    }
     this.session.search({ ...want, onInfo }).then((move) => {
       if (this.running !== want.key) return;
       this.running = null;
       this.finished = want.key;
-      want.done(move);
+      if (!want.lines) this.engineMoved(move);
       this.refresh();
     });
     this.refresh(false);
   }
 
+  // The engine's move, played at the end of the game; the board stays on the
+  // position the person is looking at.
   engineMoved(move) {
+    const shown = this.game.atEnd ? null : this.game.shown;
     if (!move || !this.game.play(move)) return;
+    if (shown !== null) this.game.show(shown);
     this.version++;
     this.engineMovedAt = this.game.length;
   }
@@ -178,7 +186,6 @@ export class Play {
     $('undo').disabled = game.length === 0;
     $('first').disabled = $('previous').disabled = game.shown === 0;
     $('next').disabled = $('last').disabled = game.atEnd;
-    $('move-input').disabled = !this.playerToMove;
     $('analyse').textContent = this.analysing ? 'Stop' : 'Analyse';
     $('analyse').setAttribute('aria-pressed', String(this.analysing));
     if (document.activeElement !== $('fen')) $('fen').value = shown.fen();
