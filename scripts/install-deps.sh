@@ -4,9 +4,8 @@
 # Usage: scripts/install-deps.sh [test|fuzz|valgrind|cross|deb|dist|fresh-root|wasm]
 # (what the fuzzer, the memcheck run, the Windows and ARM builds and their
 # emulators, the Debian package, the release archives, the package's test in
-# a fresh Debian root, or the WebAssembly build with its tests in Node,
-# chromium and firefox-esr need besides; test: what make test needs besides
-# the build)
+# a fresh Debian root, or the WebAssembly build with its tests in Node and
+# chromium and firefox-esr need besides; test: what make test needs besides the build)
 set -e
 
 installed() {

@@ -11,7 +11,7 @@
 //   starts the engine once they are back; an engine that stops on a fault
 //   in a game: the error, and Try again goes on with the game.
 // Screenshots of each step go to the output folder.
-// Usage: node browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]
+// Usage: node browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default)
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -20,7 +20,7 @@ import { Launch_Browser } from './browser.mjs';
 import { Serve } from './serve.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
-const browsers = chosen.length ? chosen : ['chromium'];
+const browsers = chosen.length ? chosen : ['chromium', 'firefox'];
 mkdirSync(output, { recursive: true });
 // Waits are for the engine's moves and searches, never measured: long
 // enough for a busy machine.
