@@ -1,12 +1,12 @@
 // The demo page in real browsers, driven by puppeteer-core as a person uses
 // it, served with the cross-origin isolation headers and without, from the
 // engine's package folder:
-// - at 1280x800: games as White and as Black by clicks and by a typed move,
-//   undo, a change of level, an under-promotion and a game to mate from FENs,
-//   a FEN that is refused, a move of the list clicked and that position
-//   analysed with 3 lines, then Stop; every engine move checked against
-//   chess.js and the board against the moves;
-// - at 390x844: the board fits the width and a move is played by touch;
+// - at 1280x800 and at 390x844: games as White and as Black by clicks and
+//   by a typed move, undo, a change of level, an under-promotion and a game
+//   to mate from FENs, a FEN that is refused, a move of the list clicked and
+//   that position analysed with 3 lines, then Stop; every engine move checked
+//   against chess.js and the board against the moves;
+// - at 390x844 first: the board fits the width and a move is played by touch;
 // - with the engine's .wasm files missing: a readable error, and Try again
 //   starts the engine once they are back; an engine that stops on a fault
 //   in a game: the error, and Try again goes on with the game.
@@ -48,6 +48,9 @@ async function expectBoard(page, chess, what) {
 
 // Clicks (or taps) the middle of a square, on a board of either orientation.
 async function clickSquare(page, square, touch = false) {
+  // In view, and a frame later, so that chessground has seen the scroll.
+  await page.$eval('#board', (e) => (e.scrollIntoView({ block: 'nearest' }),
+    new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))));
   const box = await (await page.$('cg-board')).boundingBox();
   const black = await page.$eval('#board', (e) => e.classList.contains('orientation-black'));
   let file = square.charCodeAt(0) - 97, rank = Number(square[1]) - 1;
@@ -115,100 +118,106 @@ const PROMOTION = '4k3/1P5p/8/8/8/8/8/4K3 w - - 0 1';
 // Kb6 leaves Black one move, Kb8, and Rh8 mates.
 const MATE_IN_TWO = 'k7/8/2K5/8/8/8/8/7R w - - 0 1';
 
-async function desktop(browser, server, name, isolated, shot) {
+// The games and the analysis, on a page whose engine is ready, at the start
+// position; the screenshots' names begin with size. Returns the lines of the analysis.
+async function playThrough(page, shot, size) {
+  // As White at the lowest level: a move by clicks, one typed, undo by key.
+  await page.select('#strength', 'Beginner');
+  await moveOnBoard(page, 'e2e4');
+  let game = await expectGame(page, START, 2, '1.e4 and the reply');
+  check(game.moves[0] === 'e2e4', `the first move is ${game.moves[0]}`);
+  check((await status(page)).startsWith('Quarn played 1... '), `the status says "${await status(page)}"`);
+  const typed = game.chess.moves()[0];
+  await page.type('#move-input', typed);
+  await page.keyboard.press('Enter');
+  game = await expectGame(page, START, 4, `the typed move ${typed} and the reply`);
+  await page.click('h1');
+  await page.keyboard.press('u');
+  game = await expectGame(page, START, 2, 'undo');
+
+  // A rating at the lowest end of the engine's range, from its options.
+  await page.select('#strength', 'rating');
+  await page.focus('#elo');
+  await page.keyboard.press('Home');
+  const range = await page.$eval('#elo', (e) => ({ min: Number(e.min), max: Number(e.max), value: e.value }));
+  const shownRating = await page.$eval('#elo-value', (e) => e.value);
+  check(range.min > 0 && range.max > range.min && Number(range.value) === range.min && shownRating === String(range.min),
+    `the rating slider is ${JSON.stringify(range)} and shows ${shownRating}`);
+  await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
+  game = await expectGame(page, START, 4, 'a move at the lowest rating');
+  await shot(page, `${size}-2-white`);
+
+  // As Black: the board turns, the engine opens, a reply by clicks.
+  await page.select('#strength', 'Beginner');
+  await page.select('#side', 'b');
+  await page.click('#new-game');
+  game = await expectGame(page, START, 1, 'the engine opening as White');
+  check(await page.$eval('#board', (e) => e.classList.contains('orientation-black')), 'the board does not show Black at the bottom');
+  await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
+  game = await expectGame(page, START, 3, 'a move as Black and the reply');
+  await shot(page, `${size}-3-black`);
+
+  // A move of the list shows its position; that position analysed with 3 lines, then Stop.
+  await page.click('#moves button[data-ply="1"]');
+  check((await status(page)).startsWith('Showing the position after 1. '), `the status says "${await status(page)}"`);
+  const first = new Chess(START);
+  first.move(game.moves[0]);
+  await expectBoard(page, first, 'the position after the first move');
+  await page.select('#multipv', '3');
+  await page.click('#analyse');
+  await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].filter((li) => Number(li.dataset.depth) >= 6).length === 3, WAIT);
+  const lines = await page.$$eval('#lines li', (items) => items.map((li) => ({ uci: li.dataset.uci.split(' '), text: [...li.children].map((part) => part.textContent).join(' ') })));
+  for (const line of lines) {
+    const chess = new Chess(first.fen());
+    for (const move of line.uci) chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
+  }
+  check(new Set(lines.map((line) => line.uci[0])).size === 3, `the 3 lines do not start with 3 moves: ${lines.map((l) => l.text).join(' | ')}`);
+  check(!(await page.$eval('#eval-bar', (e) => e.getAttribute('aria-valuetext'))).startsWith('no'), 'the evaluation bar shows nothing');
+  await shot(page, `${size}-4-analysis`);
+  await page.click('#analyse');
+  await page.waitForFunction(() => document.querySelector('#analysis-status').textContent.startsWith('Stopped at depth'), WAIT);
+  check((await page.$$('#lines li')).length === 3, 'the lines went away after Stop');
+  await page.keyboard.press('End');
+  check((await status(page)).startsWith('Quarn played'), `after End the status says "${await status(page)}"`);
+
+  // Under-promotion from a FEN: the choice, a knight, the SAN.
+  await page.select('#side', 'w');
+  await newGameFromFen(page, 'not a position');
+  check((await page.$eval('#fen-error', (e) => e.textContent)).startsWith('That is not a valid FEN'), 'a bad FEN gave no error');
+  await newGameFromFen(page, PROMOTION);
+  await moveOnBoard(page, 'b7b8');
+  await page.waitForSelector('#promotion[open]', WAIT);
+  await shot(page, `${size}-5-promotion`);
+  await page.click('#promotion button[value="n"]');
+  game = await expectGame(page, PROMOTION, 2, 'b8=N and the reply');
+  check(game.moves[0] === 'b7b8n', `the promotion was ${game.moves[0]}`);
+  check((await page.$eval('#moves', (e) => e.textContent)).includes('b8=N'), 'the list does not say b8=N');
+
+  // A game to mate from a FEN, its result, the PGN; analysis has nothing to do.
+  await newGameFromFen(page, MATE_IN_TWO);
+  await moveOnBoard(page, 'c6b6');
+  await expectGame(page, MATE_IN_TWO, 2, '1.Kb6 Kb8');
+  await moveOnBoard(page, 'h1h8');
+  await expectGame(page, MATE_IN_TWO, 3, '2.Rh8#');
+  check((await status(page)) === 'Checkmate: White wins.', `at the mate the status says "${await status(page)}"`);
+  await page.click('#copy-pgn');
+  const pgn = await page.$eval('#copy-text', (e) => e.value);
+  for (const part of ['[Result "1-0"]', `[FEN "${MATE_IN_TWO}"]`, '2. Rh8# 1-0']) check(pgn.includes(part), `the PGN has no ${part}: ${pgn}`);
+  await page.click('#analyse');
+  check((await page.$eval('#analysis-status', (e) => e.textContent)).startsWith('The game is over'), 'analysis at the mate');
+  await page.click('#analyse');
+  await shot(page, `${size}-6-mate`);
+  return lines;
+}
+
+async function desktop(browser, server, isolated, shot) {
   const { page, problems } = await openPage(browser, server, { width: 1280, height: 800 });
   try {
     const started = await waitReady(page);
     check((await page.evaluate(() => crossOriginIsolated)) === isolated, `crossOriginIsolated is not ${isolated}`);
     check(started.text.includes(isolated ? 'shared ring' : 'Asyncify'), `the engine line says "${started.text}"`);
     await shot(page, 'desktop-1-start');
-
-    // As White at the lowest level: a move by clicks, one typed, undo by key.
-    await page.select('#strength', 'Beginner');
-    await moveOnBoard(page, 'e2e4');
-    let game = await expectGame(page, START, 2, '1.e4 and the reply');
-    check(game.moves[0] === 'e2e4', `the first move is ${game.moves[0]}`);
-    check((await status(page)).startsWith('Quarn played 1... '), `the status says "${await status(page)}"`);
-    const typed = game.chess.moves()[0];
-    await page.type('#move-input', typed);
-    await page.keyboard.press('Enter');
-    game = await expectGame(page, START, 4, `the typed move ${typed} and the reply`);
-    await page.click('h1');
-    await page.keyboard.press('u');
-    game = await expectGame(page, START, 2, 'undo');
-
-    // A rating at the lowest end of the engine's range, from its options.
-    await page.select('#strength', 'rating');
-    await page.focus('#elo');
-    await page.keyboard.press('Home');
-    const range = await page.$eval('#elo', (e) => ({ min: Number(e.min), max: Number(e.max), value: e.value }));
-    const shownRating = await page.$eval('#elo-value', (e) => e.value);
-    check(range.min > 0 && range.max > range.min && Number(range.value) === range.min && shownRating === String(range.min),
-      `the rating slider is ${JSON.stringify(range)} and shows ${shownRating}`);
-    await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
-    game = await expectGame(page, START, 4, 'a move at the lowest rating');
-    await shot(page, 'desktop-2-white');
-
-    // As Black: the board turns, the engine opens, a reply by clicks.
-    await page.select('#strength', 'Beginner');
-    await page.select('#side', 'b');
-    await page.click('#new-game');
-    game = await expectGame(page, START, 1, 'the engine opening as White');
-    check(await page.$eval('#board', (e) => e.classList.contains('orientation-black')), 'the board does not show Black at the bottom');
-    await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
-    game = await expectGame(page, START, 3, 'a move as Black and the reply');
-    await shot(page, 'desktop-3-black');
-
-    // A move of the list shows its position; that position analysed with 3 lines, then Stop.
-    await page.click('#moves button[data-ply="1"]');
-    check((await status(page)).startsWith('Showing the position after 1. '), `the status says "${await status(page)}"`);
-    const first = new Chess(START);
-    first.move(game.moves[0]);
-    await expectBoard(page, first, 'the position after the first move');
-    await page.select('#multipv', '3');
-    await page.click('#analyse');
-    await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].filter((li) => Number(li.dataset.depth) >= 6).length === 3, WAIT);
-    const lines = await page.$$eval('#lines li', (items) => items.map((li) => ({ uci: li.dataset.uci.split(' '), text: [...li.children].map((part) => part.textContent).join(' ') })));
-    for (const line of lines) {
-      const chess = new Chess(first.fen());
-      for (const move of line.uci) chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
-    }
-    check(new Set(lines.map((line) => line.uci[0])).size === 3, `the 3 lines do not start with 3 moves: ${lines.map((l) => l.text).join(' | ')}`);
-    check(!(await page.$eval('#eval-bar', (e) => e.getAttribute('aria-valuetext'))).startsWith('no'), 'the evaluation bar shows nothing');
-    await shot(page, 'desktop-4-analysis');
-    await page.click('#analyse');
-    await page.waitForFunction(() => document.querySelector('#analysis-status').textContent.startsWith('Stopped at depth'), WAIT);
-    check((await page.$$('#lines li')).length === 3, 'the lines went away after Stop');
-    await page.keyboard.press('End');
-    check((await status(page)).startsWith('Quarn played'), `after End the status says "${await status(page)}"`);
-
-    // Under-promotion from a FEN: the choice, a knight, the SAN.
-    await page.select('#side', 'w');
-    await newGameFromFen(page, 'not a position');
-    check((await page.$eval('#fen-error', (e) => e.textContent)).startsWith('That is not a valid FEN'), 'a bad FEN gave no error');
-    await newGameFromFen(page, PROMOTION);
-    await moveOnBoard(page, 'b7b8');
-    await page.waitForSelector('#promotion[open]', WAIT);
-    await shot(page, 'desktop-5-promotion');
-    await page.click('#promotion button[value="n"]');
-    game = await expectGame(page, PROMOTION, 2, 'b8=N and the reply');
-    check(game.moves[0] === 'b7b8n', `the promotion was ${game.moves[0]}`);
-    check((await page.$eval('#moves', (e) => e.textContent)).includes('b8=N'), 'the list does not say b8=N');
-
-    // A game to mate from a FEN, its result, the PGN; analysis has nothing to do.
-    await newGameFromFen(page, MATE_IN_TWO);
-    await moveOnBoard(page, 'c6b6');
-    await expectGame(page, MATE_IN_TWO, 2, '1.Kb6 Kb8');
-    await moveOnBoard(page, 'h1h8');
-    await expectGame(page, MATE_IN_TWO, 3, '2.Rh8#');
-    check((await status(page)) === 'Checkmate: White wins.', `at the mate the status says "${await status(page)}"`);
-    await page.click('#copy-pgn');
-    const pgn = await page.$eval('#copy-text', (e) => e.value);
-    for (const part of ['[Result "1-0"]', `[FEN "${MATE_IN_TWO}"]`, '2. Rh8# 1-0']) check(pgn.includes(part), `the PGN has no ${part}: ${pgn}`);
-    await page.click('#analyse');
-    check((await page.$eval('#analysis-status', (e) => e.textContent)).startsWith('The game is over'), 'analysis at the mate');
-    await page.click('#analyse');
-    await shot(page, 'desktop-6-mate');
+    const lines = await playThrough(page, shot, 'desktop');
 
     // The package's interface in the page: quit ends the engine with status 1.
     const exit = await page.evaluate(async () => {
@@ -225,6 +234,7 @@ async function desktop(browser, server, name, isolated, shot) {
 }
 
 async function phone(browser, server, name, shot) {
+  // Touch where puppeteer gives it (chromium), clicks elsewhere.
   const touch = name === 'chromium';
   const { page, problems } = await openPage(browser, server, { width: 390, height: 844, ...(touch && { isMobile: true, hasTouch: true }) });
   try {
@@ -238,11 +248,11 @@ async function phone(browser, server, name, shot) {
     await moveOnBoard(page, 'd2d4', touch);
     await expectGame(page, START, 2, `1.d4 by ${touch ? 'touch' : 'clicks'} and the reply`);
     await shot(page, 'phone-1-reply');
-    await page.click('#analyse');
-    await page.waitForFunction(() => document.querySelectorAll('#lines li').length === 3, WAIT);
-    await shot(page, 'phone-2-analysis', true);
+    await page.click('#new-game');
+    await expectGame(page, START, 0, 'a new game');
+    await playThrough(page, (page, step) => shot(page, step, true), 'phone');
     check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
-    return `board ${Math.round(box.width)} px wide`;
+    return `board ${Math.round(box.width)} px wide; ${touch ? 'touch' : 'clicks'}`;
   } finally {
     await page.close();
   }
@@ -319,13 +329,15 @@ for (const name of browsers) {
       let last = '';
       const shot = (page, step, fullPage = false) => ((last = step), page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage }));
       const server = await Serve(engineFolder, 0, isolated);
-      const parts = [['1280x800', () => desktop(browser, server, name, isolated, shot)],
+      const parts = [['1280x800', () => desktop(browser, server, isolated, shot)],
         ['390x844', () => phone(browser, server, name, shot)],
         ['engine errors', () => engineErrors(browser, isolated, shot)]];
       for (const [part, test] of parts) {
         last = '';
+        const began = Date.now();
         try {
-          console.log(`PASS ${run} ${part}: ${await test()}`);
+          const result = await test();
+          console.log(`PASS ${run} ${part} (${Math.round((Date.now() - began) / 1000)} s): ${result}`);
         } catch (error) {
           console.log(`FAIL ${run} ${part}${last && ` after the screenshot ${last}`}: ${error.message}`);
           failed = true;

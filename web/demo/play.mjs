@@ -24,17 +24,14 @@ export class Play {
     this.analysisRuns = 0;
     this.analysis = null; // the AnalysisLines on show
     this.running = null; // the key of the search the page waits for
-    this.finished = null; // the key of the last search that ended by itself
+    this.finished = null; // the key of the last search that ran to its bestmove unasked
     this.board = new Board($('board'), $('promotion'), (move) => this.playerMoved(move));
   }
 
   // ---- What the person does ----
 
   playerMoved(move) {
-    if (move && this.playerToMove) {
-      if (!this.game.play(move)) return this.refresh();
-      this.version++;
-    }
+    if (move && this.playerToMove && this.game.play(move)) this.version++;
     this.refresh();
   }
 
