@@ -15,10 +15,11 @@
 # - The package's types: TypeScript --module nodenext on an ES module and a
 #   CommonJS program, both then run, the second as the oldest Node that the
 #   package admits would run it (no require of ES modules).
-# - The demo page in chromium with and without cross-origin isolation, from
-#   the installed package; the package's interface, its failures and an
-#   esbuild bundle in chromium and firefox-esr (web/test/package-test.mjs);
-#   screenshots in build-wasm/screenshots/.
+# - The demo page's parts that need no browser under node's test runner, and
+#   the page in chromium and firefox-esr with and without cross-origin
+#   isolation, from the installed package; the package's interface, its
+#   failures and an esbuild bundle in chromium and firefox-esr
+#   (web/test/package-test.mjs); screenshots in build-wasm/screenshots/.
 set -e
 cd "$(dirname "$0")/.."
 . scripts/program-tests.sh
@@ -67,8 +68,9 @@ node --no-experimental-require-module -e 0 2>/dev/null && old_node="--no-experim
 node "$scratch/types/out/consumer.mjs" || fail "the TypeScript ES module program"
 node $old_node "$scratch/types/out/consumer.cjs" || fail "the TypeScript CommonJS program"
 
-echo "== demo page in chromium"
+echo "== demo page in node, chromium and firefox-esr"
 (cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
+node --test web/demo/page.test.mjs || fail "the demo page's parts"
 node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page"
 echo "== the package in chromium and firefox-esr"
 node web/test/package-test.mjs "$scratch/node_modules/quarn" "$scratch" "$wasm/screenshots" || fail "the package in the browsers"

@@ -1,110 +1,352 @@
-// The demo page in Debian's chromium, driven by puppeteer-core, once served
-// with the cross-origin isolation headers and once without: the engine
-// starts, 1.e4 is played on the board, the engine's reply must be legal and
-// on the board, an analysis is started and stopped, and an engine of the
-// page's own ends on quit. Screenshots of each step go to the output folder.
-// Usage: node browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+// The demo page in real browsers, driven by puppeteer-core as a person uses
+// it, served with the cross-origin isolation headers and without, from the
+// engine's package folder:
+// - at 1280x800 and at 390x844: games as White and as Black by clicks and
+//   by a typed move, undo, a change of level, an under-promotion and a game
+//   to mate from FENs, a FEN that is refused, a move of the list clicked and
+//   that position analysed with 3 lines, then Stop; every engine move checked
+//   against chess.js and the board against the moves;
+// - at 390x844 first: the board fits the width and a move is played by touch;
+// - with the engine's .wasm files missing: a readable error, and Try again
+//   starts the engine once they are back; an engine that stops on a fault
+//   in a game: the error, and Try again goes on with the game.
+// Screenshots of each step go to the output folder.
+// Usage: node browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default)
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Chess } from 'chess.js';
-import puppeteer from 'puppeteer-core';
-import { Browser_Arguments, Browser_Path } from './browser.mjs';
+import { Launch_Browser } from './browser.mjs';
 import { Serve } from './serve.mjs';
 
-const [engineFolder, output] = process.argv.slice(2);
+const [engineFolder, output, ...chosen] = process.argv.slice(2);
+const browsers = chosen.length ? chosen : ['chromium', 'firefox'];
 mkdirSync(output, { recursive: true });
+// Waits are for the engine's moves and searches, never measured: long
+// enough for a busy machine.
+const WAIT = { timeout: 60000 };
 
-function Check(condition, what) {
+function check(condition, what) {
   if (!condition) throw new Error(what);
 }
 
 // The pieces on chessground's board, as chess.js names them: "e4" -> "wp".
-async function Board_Pieces(page) {
+async function boardPieces(page) {
   return page.$$eval('cg-board piece', (pieces) =>
     Object.fromEntries(pieces.filter((p) => !p.classList.contains('ghost'))
       .map((p) => [p.cgKey, (p.classList.contains('white') ? 'w' : 'b') + { pawn: 'p', knight: 'n', bishop: 'b', rook: 'r', queen: 'q', king: 'k' }[p.classList[1]]])));
 }
 
-async function Click_Square(page, square) {
-  const box = await (await page.$('cg-board')).boundingBox();
-  const file = square.charCodeAt(0) - 97, rank = Number(square[1]) - 1;
-  await page.mouse.click(box.x + (file + 0.5) * box.width / 8, box.y + (7.5 - rank) * box.height / 8);
+async function expectBoard(page, chess, what) {
+  await page.waitForFunction(() => !document.querySelector('cg-board piece.anim, cg-board piece.fading'), WAIT);
+  const expected = {};
+  for (const row of chess.board()) for (const p of row) if (p) expected[p.square] = p.color + p.type;
+  const shown = await boardPieces(page);
+  const text = (pieces) => JSON.stringify(Object.entries(pieces).sort());
+  check(text(shown) === text(expected), `${what}: the board shows ${text(shown)}, not ${chess.fen()}`);
 }
 
-async function Run(browser, isolated) {
-  const name = isolated ? 'isolated' : 'not-isolated';
-  const server = await Serve(engineFolder, 0, isolated);
+// Clicks (or taps) the middle of a square, on a board of either orientation.
+async function clickSquare(page, square, touch = false) {
+  // In view, and a frame later, so that chessground has seen the scroll.
+  await page.$eval('#board', (e) => (e.scrollIntoView({ block: 'nearest' }),
+    new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))));
+  const box = await (await page.$('cg-board')).boundingBox();
+  const black = await page.$eval('#board', (e) => e.classList.contains('orientation-black'));
+  let file = square.charCodeAt(0) - 97, rank = Number(square[1]) - 1;
+  if (black) [file, rank] = [7 - file, 7 - rank];
+  const x = box.x + (file + 0.5) * box.width / 8, y = box.y + (7.5 - rank) * box.height / 8;
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+}
+
+async function moveOnBoard(page, move, touch = false) {
+  await clickSquare(page, move.slice(0, 2), touch);
+  await clickSquare(page, move.slice(2, 4), touch);
+}
+
+async function pageMoves(page) {
+  const text = await page.$eval('#moves', (e) => e.dataset.uci || '');
+  return text ? text.split(' ') : [];
+}
+
+// Waits until the game has count moves, then replays them with chess.js
+// from fen (which throws on an illegal move) and checks the board.
+async function expectGame(page, fen, count, what) {
+  await page.waitForFunction((n) => (document.querySelector('#moves').dataset.uci || '').split(' ').filter(Boolean).length === n, WAIT, count);
+  const chess = new Chess(fen);
+  const moves = await pageMoves(page);
+  for (const move of moves) {
+    try {
+      chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
+    } catch {
+      throw new Error(`${what}: ${move} is not legal after ${moves.slice(0, moves.indexOf(move)).join(' ')}`);
+    }
+  }
+  await expectBoard(page, chess, what);
+  return { chess, moves };
+}
+
+async function status(page) {
+  return page.$eval('#status', (e) => e.textContent);
+}
+
+async function newGameFromFen(page, fen) {
+  await page.$eval('#fen', (e, value) => (e.value = value), fen);
+  await page.click('#fen-form button[type=submit]');
+}
+
+async function waitReady(page) {
+  await page.waitForSelector('#engine[data-uciok-milliseconds]', WAIT);
+  return page.$eval('#engine', (e) => ({ ms: Number(e.dataset.uciokMilliseconds), text: e.textContent }));
+}
+
+// Opens the page and collects what it reports as wrong.
+async function openPage(browser, server, viewport) {
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
-  page.on('requestfailed', (request) => problems.push('failed: ' + request.url()));
   page.on('response', (response) => response.status() >= 400 && problems.push(response.status() + ' ' + response.url()));
+  await page.setViewport(viewport);
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  return { page, problems };
+}
+
+const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
+const PROMOTION = '4k3/1P5p/8/8/8/8/8/4K3 w - - 0 1';
+// Kb6 leaves Black one move, Kb8, and Rh8 mates.
+const MATE_IN_TWO = 'k7/8/2K5/8/8/8/8/7R w - - 0 1';
+
+// The games and the analysis, on a page whose engine is ready, at the start
+// position; the screenshots' names begin with size. Returns the lines of the analysis.
+async function playThrough(page, shot, size) {
+  // As White at the lowest level: a move by clicks, one typed, undo by key.
+  await page.select('#strength', 'Beginner');
+  await moveOnBoard(page, 'e2e4');
+  let game = await expectGame(page, START, 2, '1.e4 and the reply');
+  check(game.moves[0] === 'e2e4', `the first move is ${game.moves[0]}`);
+  check((await status(page)).startsWith('Quarn played 1... '), `the status says "${await status(page)}"`);
+  const typed = game.chess.moves()[0];
+  await page.type('#move-input', typed);
+  await page.keyboard.press('Enter');
+  game = await expectGame(page, START, 4, `the typed move ${typed} and the reply`);
+  await page.click('h1');
+  await page.keyboard.press('u');
+  game = await expectGame(page, START, 2, 'undo');
+
+  // A rating at the lowest end of the engine's range, from its options.
+  await page.select('#strength', 'rating');
+  await page.focus('#elo');
+  await page.keyboard.press('Home');
+  const range = await page.$eval('#elo', (e) => ({ min: Number(e.min), max: Number(e.max), value: e.value }));
+  const shownRating = await page.$eval('#elo-value', (e) => e.value);
+  check(range.min > 0 && range.max > range.min && Number(range.value) === range.min && shownRating === String(range.min),
+    `the rating slider is ${JSON.stringify(range)} and shows ${shownRating}`);
+  await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
+  game = await expectGame(page, START, 4, 'a move at the lowest rating');
+  await shot(page, `${size}-2-white`);
+
+  // As Black: the board turns, the engine opens, a reply by clicks.
+  await page.select('#strength', 'Beginner');
+  await page.select('#side', 'b');
+  await page.click('#new-game');
+  game = await expectGame(page, START, 1, 'the engine opening as White');
+  check(await page.$eval('#board', (e) => e.classList.contains('orientation-black')), 'the board does not show Black at the bottom');
+  await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
+  game = await expectGame(page, START, 3, 'a move as Black and the reply');
+  await shot(page, `${size}-3-black`);
+
+  // A move of the list shows its position; that position analysed with 3 lines, then Stop.
+  await page.click('#moves button[data-ply="1"]');
+  check((await status(page)).startsWith('Showing the position after 1. '), `the status says "${await status(page)}"`);
+  const first = new Chess(START);
+  first.move(game.moves[0]);
+  await expectBoard(page, first, 'the position after the first move');
+  await page.select('#multipv', '3');
+  await page.click('#analyse');
+  await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].filter((li) => Number(li.dataset.depth) >= 6).length === 3, WAIT);
+  const lines = await page.$$eval('#lines li', (items) => items.map((li) => ({ uci: li.dataset.uci.split(' '), text: [...li.children].map((part) => part.textContent).join(' ') })));
+  for (const line of lines) {
+    const chess = new Chess(first.fen());
+    for (const move of line.uci) chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
+  }
+  check(new Set(lines.map((line) => line.uci[0])).size === 3, `the 3 lines do not start with 3 moves: ${lines.map((l) => l.text).join(' | ')}`);
+  check(!(await page.$eval('#eval-bar', (e) => e.getAttribute('aria-valuetext'))).startsWith('no'), 'the evaluation bar shows nothing');
+  await shot(page, `${size}-4-analysis`);
+  await page.click('#analyse');
+  await page.waitForFunction(() => document.querySelector('#analysis-status').textContent.startsWith('Stopped at depth'), WAIT);
+  check((await page.$$('#lines li')).length === 3, 'the lines went away after Stop');
+  await page.keyboard.press('End');
+  check((await status(page)).startsWith('Quarn played'), `after End the status says "${await status(page)}"`);
+
+  // Under-promotion from a FEN: the choice, a knight, the SAN.
+  await page.select('#side', 'w');
+  await newGameFromFen(page, 'not a position');
+  check((await page.$eval('#fen-error', (e) => e.textContent)).startsWith('That is not a valid FEN'), 'a bad FEN gave no error');
+  await newGameFromFen(page, PROMOTION);
+  await moveOnBoard(page, 'b7b8');
+  await page.waitForSelector('#promotion[open]', WAIT);
+  await shot(page, `${size}-5-promotion`);
+  await page.click('#promotion button[value="n"]');
+  game = await expectGame(page, PROMOTION, 2, 'b8=N and the reply');
+  check(game.moves[0] === 'b7b8n', `the promotion was ${game.moves[0]}`);
+  check((await page.$eval('#moves', (e) => e.textContent)).includes('b8=N'), 'the list does not say b8=N');
+
+  // A game to mate from a FEN, its result, the PGN; analysis has nothing to do.
+  await newGameFromFen(page, MATE_IN_TWO);
+  await moveOnBoard(page, 'c6b6');
+  await expectGame(page, MATE_IN_TWO, 2, '1.Kb6 Kb8');
+  await moveOnBoard(page, 'h1h8');
+  await expectGame(page, MATE_IN_TWO, 3, '2.Rh8#');
+  check((await status(page)) === 'Checkmate: White wins.', `at the mate the status says "${await status(page)}"`);
+  await page.click('#copy-pgn');
+  const pgn = await page.$eval('#copy-text', (e) => e.value);
+  for (const part of ['[Result "1-0"]', `[FEN "${MATE_IN_TWO}"]`, '2. Rh8# 1-0']) check(pgn.includes(part), `the PGN has no ${part}: ${pgn}`);
+  await page.click('#analyse');
+  check((await page.$eval('#analysis-status', (e) => e.textContent)).startsWith('The game is over'), 'analysis at the mate');
+  await page.click('#analyse');
+  await shot(page, `${size}-6-mate`);
+  return lines;
+}
+
+async function desktop(browser, server, isolated, shot) {
+  const { page, problems } = await openPage(browser, server, { width: 1280, height: 800 });
   try {
-    await page.setViewport({ width: 960, height: 560 });
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForSelector('#engine[data-uciok-milliseconds]', { timeout: 20000 });
-    const started = await page.$eval('#engine', (e) => ({ ms: Number(e.dataset.uciokMilliseconds), text: e.textContent }));
-    Check((await page.evaluate(() => crossOriginIsolated)) === isolated, `${name}: crossOriginIsolated is not ${isolated}`);
-    Check(started.text.includes(isolated ? 'shared ring' : 'Asyncify'), `${name}: engine says "${started.text}"`);
-    await page.screenshot({ path: join(output, `${name}-1-start.png`) });
+    const started = await waitReady(page);
+    check((await page.evaluate(() => crossOriginIsolated)) === isolated, `crossOriginIsolated is not ${isolated}`);
+    check(started.text.includes(isolated ? 'shared ring' : 'Asyncify'), `the engine line says "${started.text}"`);
+    await shot(page, 'desktop-1-start');
+    const lines = await playThrough(page, shot, 'desktop');
 
-    await Click_Square(page, 'e2');
-    await Click_Square(page, 'e4');
-    await page.waitForFunction(() => document.querySelector('#moves').dataset.uci.split(' ').length === 2, { timeout: 20000 });
-    const moves = (await page.$eval('#moves', (e) => e.dataset.uci)).split(' ');
-    Check(moves[0] === 'e2e4', `${name}: the first move is ${moves[0]}`);
-    const game = new Chess();
-    for (const move of moves) game.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
-    const expected = {};
-    for (const row of game.board()) for (const p of row) if (p) expected[p.square] = p.color + p.type;
-    Check(JSON.stringify(Object.entries(await Board_Pieces(page)).sort()) === JSON.stringify(Object.entries(expected).sort()),
-      `${name}: the board does not show 1.e4 ${moves[1]}`);
-    await page.screenshot({ path: join(output, `${name}-2-reply.png`) });
-
-    await page.click('#analyse');
-    await page.waitForFunction(() => Number(document.querySelector('#depth').textContent) >= 10, { timeout: 30000 });
-    const analysis = await page.$eval('#analysis', (e) => e.innerText.replace(/\s+/g, ' '));
-    await page.screenshot({ path: join(output, `${name}-3-analysis.png`) });
-    await page.click('#analyse');
-    await page.waitForSelector('#analysis[data-stop-milliseconds]', { timeout: 5000 });
-    const stop = await page.$eval('#analysis', (e) => Number(e.dataset.stopMilliseconds));
-    Check((await page.$eval('#analyse', (e) => e.textContent)) === 'Analyse', `${name}: the analysis did not end`);
-    await page.screenshot({ path: join(output, `${name}-4-stopped.png`) });
     // The package's interface in the page: quit ends the engine with status 1.
-    const status = await page.evaluate(async () => {
+    const exit = await page.evaluate(async () => {
       const engine = await (await import('/engine/quarn.mjs')).startEngine();
       engine.send('uci');
       return engine.quit();
     });
-    Check(status === 1, `${name}: quit ended the engine with ${status}`);
-    Check(problems.length === 0, `${name}: the page reported: ${problems.join('; ')}`);
-    console.log(`PASS ${name}: uciok at ${started.ms} ms; 1.e4 ${moves[1]}; ${analysis}; bestmove ${stop} ms after stop`);
+    check(exit === 1, `quit ended the engine with ${exit}`);
+    check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
+    return `ready ${started.ms} ms after the engine's start; ${lines.length} lines: ${lines[0].text}`;
   } finally {
     await page.close();
-    server.close();
   }
 }
 
-const profile = mkdtempSync(join(tmpdir(), 'quarn-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: Browser_Path(),
-  headless: true,
-  args: Browser_Arguments(profile),
-});
-let failed = false;
-try {
-  for (const isolated of [true, false]) {
-    try {
-      await Run(browser, isolated);
-    } catch (error) {
-      console.log('FAIL', error.message);
-      failed = true;
-    }
+async function phone(browser, server, name, shot) {
+  // Touch where puppeteer gives it (chromium), clicks elsewhere.
+  const touch = name === 'chromium';
+  const { page, problems } = await openPage(browser, server, { width: 390, height: 844, ...(touch && { isMobile: true, hasTouch: true }) });
+  try {
+    await waitReady(page);
+    const box = await (await page.$('#board')).boundingBox();
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    check(box.x >= 0 && box.x + box.width <= 390 && box.width >= 300 && width <= 390, `the board is ${JSON.stringify(box)} in a page ${width} px wide`);
+    const font = await page.$eval('#status', (e) => parseFloat(getComputedStyle(e).fontSize));
+    check(font >= 14, `the status text is ${font} px`);
+    await page.select('#strength', 'Beginner');
+    await moveOnBoard(page, 'd2d4', touch);
+    await expectGame(page, START, 2, `1.d4 by ${touch ? 'touch' : 'clicks'} and the reply`);
+    await shot(page, 'phone-1-reply');
+    await page.click('#new-game');
+    await expectGame(page, START, 0, 'a new game');
+    await playThrough(page, (page, step) => shot(page, step, true), 'phone');
+    check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
+    return `board ${Math.round(box.width)} px wide; ${touch ? 'touch' : 'clicks'}`;
+  } finally {
+    await page.close();
   }
-} finally {
-  await browser.close();
-  rmSync(profile, { recursive: true, force: true });
+}
+
+// The page on a copy of the engine's folder without its .wasm files: the
+// error; then the files back and Try again. Where the package tells the
+// page that its engine has ended (engine.exited), an engine that stops on a
+// fault in the middle of a game: the error, and Try again goes on with the game.
+async function engineErrors(browser, isolated, shot) {
+  const folder = mkdtempSync(join(tmpdir(), 'quarn-missing-'));
+  cpSync(engineFolder, folder, { recursive: true });
+  const wasm = readdirSync(engineFolder).filter((file) => file.startsWith('quarn-web') && file.endsWith('.wasm'));
+  for (const file of wasm) rmSync(join(folder, file));
+  const server = await Serve(folder, 0, isolated);
+  const page = await browser.newPage();
+  // The page's workers, for the fault below.
+  await page.evaluateOnNewDocument(() => {
+    const Original = Worker;
+    window.Worker = class extends Original {
+      constructor(...what) {
+        super(...what);
+        (window.pageWorkers ??= []).push(this);
+      }
+    };
+  });
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  const errorText = async () => {
+    await page.waitForSelector('#engine-error:not([hidden])', { timeout: 90000 });
+    return page.$eval('#engine-error-text', (e) => e.textContent);
+  };
+  try {
+    const missing = await errorText();
+    check(/^The engine .*, then try again\./.test(missing), `the error says "${missing}"`);
+    await clickSquare(page, 'e2');
+    check((await page.$$('cg-board square.move-dest')).length === 0, 'the board offers moves without an engine');
+    await shot(page, 'missing-1-error');
+    for (const file of wasm) copyFileSync(join(engineFolder, file), join(folder, file));
+    await page.click('#retry');
+    await waitReady(page);
+    check(await page.$eval('#engine-error', (e) => e.hidden), 'the error stays after Try again');
+    await shot(page, 'missing-2-again');
+    if (!(await page.evaluate(async () => 'QUIT_STATUS' in (await import('/engine/quarn.mjs'))))) {
+      return `"${missing}"; the package tells no end of its engine, so no fault tried`;
+    }
+    await page.select('#strength', 'Beginner');
+    await moveOnBoard(page, 'e2e4');
+    await expectGame(page, START, 2, '1.e4 before the fault');
+    await page.evaluate(() => window.pageWorkers.at(-1).dispatchEvent(new ErrorEvent('error', { message: 'a fault made by the test' })));
+    const stopped = await errorText();
+    check(stopped.startsWith('The engine stopped') && stopped.includes('a fault made by the test'), `after the fault the error says "${stopped}"`);
+    await shot(page, 'stopped-1-error');
+    await page.click('#retry');
+    await waitReady(page);
+    const game = await expectGame(page, START, 2, 'the game after Try again');
+    await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
+    await expectGame(page, START, 4, 'a move after Try again');
+    await shot(page, 'stopped-2-again');
+    return `"${missing}"; "${stopped}"`;
+  } finally {
+    await page.close();
+    server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+let failed = false;
+for (const name of browsers) {
+  const { browser, close } = await Launch_Browser(name);
+  try {
+    for (const isolated of [true, false]) {
+      const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}`;
+      let last = '';
+      const shot = (page, step, fullPage = false) => ((last = step), page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage }));
+      const server = await Serve(engineFolder, 0, isolated);
+      const parts = [['1280x800', () => desktop(browser, server, isolated, shot)],
+        ['390x844', () => phone(browser, server, name, shot)],
+        ['engine errors', () => engineErrors(browser, isolated, shot)]];
+      for (const [part, test] of parts) {
+        last = '';
+        const began = Date.now();
+        try {
+          const result = await test();
+          console.log(`PASS ${run} ${part} (${Math.round((Date.now() - began) / 1000)} s): ${result}`);
+        } catch (error) {
+          console.log(`FAIL ${run} ${part}${last && ` after the screenshot ${last}`}: ${error.message}`);
+          failed = true;
+        }
+      }
+      server.close();
+    }
+  } finally {
+    await close();
+  }
 }
 process.exit(failed ? 1 : 0);

@@ -1,0 +1,46 @@
+// The list of the game's moves: a button per move, numbered as in a score
+// sheet, the move whose position the board shows marked as current.
+
+// "12. Nf3" or "12... Nc6", as a move is named in the list and in the status.
+export function moveName(move) {
+  const number = move.before.split(' ')[5];
+  return `${number}${move.color === 'w' ? '.' : '...'} ${move.san}`;
+}
+
+// Fills list with the game's moves; a click on one calls onShow(ply).
+export function renderMoves(list, game, onShow) {
+  list.onclick = (event) => {
+    const button = event.target.closest('button[data-ply]');
+    if (button) onShow(Number(button.dataset.ply));
+  };
+  const items = [];
+  game.moves.forEach((move, index) => {
+    if (move.color === 'w' || items.length === 0) {
+      const item = document.createElement('li');
+      const number = document.createElement('span');
+      number.className = 'number';
+      number.textContent = moveName(move).split(' ')[0];
+      number.setAttribute('aria-hidden', 'true');
+      item.append(number);
+      items.push(item);
+    }
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = move.san;
+    button.dataset.ply = String(index + 1);
+    button.setAttribute('aria-label', moveName(move));
+    if (game.shown === index + 1) button.setAttribute('aria-current', 'step');
+    items[items.length - 1].append(button);
+  });
+  const result = game.result;
+  if (result) {
+    const item = document.createElement('li');
+    item.className = 'result';
+    item.textContent = result.score;
+    items.push(item);
+  }
+  list.replaceChildren(...items);
+  // The moves in coordinates, for tests and tools that read the page.
+  list.dataset.uci = game.moves.map((move) => move.lan).join(' ');
+  list.querySelector('[aria-current]')?.scrollIntoView({ block: 'nearest' });
+}

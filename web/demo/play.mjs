@@ -1,0 +1,226 @@
+// The page's play: a game between the person and the engine, and the
+// analysis of the position the board shows. After every change the page
+// is drawn again and schedule() decides what the one engine does: its move
+// in the game when it is its turn, else the analysis when it is on, else
+// nothing.
+import { AnalysisLines } from './analysis-lines.mjs';
+import { renderBar, renderLines } from './analysis-view.mjs';
+import { Board } from './board.mjs';
+import { checkFen, Game } from './game.mjs';
+import { moveName, renderMoves } from './move-list.mjs';
+import { parseInfo } from './uci-lines.mjs';
+
+const $ = (id) => document.getElementById(id);
+const SIDES = { w: 'White', b: 'Black' };
+
+export class Play {
+  constructor(session, strength) {
+    this.session = session;
+    this.strength = strength;
+    this.game = new Game();
+    this.side = 'w';
+    this.version = 0; // counts the changes of the game, so that a search knows it is out of date
+    this.analysing = false;
+    this.analysisRuns = 0;
+    this.analysis = null; // the AnalysisLines on show
+    this.running = null; // the key of the search the page waits for
+    this.finished = null; // the key of the last search that ran to its bestmove unasked
+    this.board = new Board($('board'), $('promotion'), (move) => this.playerMoved(move));
+  }
+
+  // ---- What the person does ----
+
+  playerMoved(move) {
+    if (move && this.playerToMove && this.game.play(move)) this.version++;
+    this.refresh();
+  }
+
+  // A move typed in SAN or coordinates; null once played, else why not.
+  typedMove(text) {
+    if (!this.game.atEnd) return 'Go back to the last position of the game to move.';
+    if (!this.playerToMove) return 'It is not your move.';
+    if (!this.game.play(text.trim())) return `"${text.trim()}" is not a legal move here.`;
+    this.version++;
+    this.refresh();
+    return null;
+  }
+
+  // Takes back moves until it is the person's move again: one while the
+  // engine thinks, the engine's reply and the person's move otherwise.
+  undo() {
+    if (!this.game.undo()) return;
+    if (this.game.turn !== this.side) this.game.undo();
+    this.version++;
+    this.refresh();
+  }
+
+  newGame(fen = undefined) {
+    this.game.start(fen);
+    this.session.newGame();
+    this.version++;
+    this.refresh();
+  }
+
+  // A new game from a FEN typed by the person; an error in words or null.
+  newGameFromFen(text) {
+    const { fen, error } = checkFen(text);
+    if (error) return error;
+    this.newGame(fen);
+    return null;
+  }
+
+  setSide(side) {
+    this.side = side;
+    if ((this.board.orientation === 'white') !== (side === 'w')) this.board.flip();
+    this.refresh();
+  }
+
+  flip() {
+    this.board.flip();
+    this.refresh();
+  }
+
+  show(ply) {
+    this.game.show(ply);
+    this.refresh();
+  }
+
+  toggleAnalysis() {
+    this.analysing = !this.analysing;
+    if (this.analysing) this.analysisRuns++;
+    this.refresh();
+  }
+
+  get playerToMove() {
+    return this.session.state === 'ready' && this.game.atEnd && !this.game.result && this.game.turn === this.side;
+  }
+
+  get engineToMove() {
+    return !this.game.result && this.game.turn !== this.side;
+  }
+
+  // ---- The engine's work ----
+
+  // A new engine (started again after a failure) has no search of the page's.
+  engineChanged() {
+    this.running = this.finished = null;
+    this.refresh();
+  }
+
+  // The search the engine should run now, or null: its move in the game when
+  // it is its turn, else the analysis of the position shown when it is on.
+  wanted() {
+    if (this.engineToMove) {
+      return {
+        key: `move ${this.version}`,
+        options: { ...this.strength.options, MultiPV: 1 },
+        position: this.game.positionCommand(this.game.length),
+        go: `go movetime ${$('movetime').value}`,
+      };
+    }
+    const shown = this.game.positionAt(this.game.shown);
+    if (!this.analysing || shown.isGameOver()) return null;
+    const count = Number($('multipv').value);
+    return {
+      key: `analysis ${this.analysisRuns} ${this.version} ${this.game.shown} ${count}`,
+      options: { MultiPV: count },
+      position: this.game.positionCommand(this.game.shown),
+      go: 'go infinite',
+      lines: () => new AnalysisLines(shown.fen(), count),
+    };
+  }
+
+  // Starts the search wanted now, once: a search that ended by itself (an
+  // analysis that found a mate) is not started again for the same position.
+  schedule() {
+    if (this.session.state !== 'ready') return;
+    const want = this.wanted();
+    if (want?.key === this.running || want?.key === this.finished) return;
+    if (this.running?.startsWith('analysis') && this.analysis) this.analysis.stopped = true;
+    this.running = null;
+    if (!want) {
+      this.session.stop();
+      return this.drawAnalysis();
+    }
+    this.running = want.key;
+    let onInfo;
+    if (want.lines) {
+      const analysis = (this.analysis = want.lines());
+      onInfo = (line) => {
+        const info = parseInfo(line);
+        if (info && analysis.take(info) && analysis === this.analysis) this.drawAnalysis();
+      };
+    }
+    this.session.search({ ...want, onInfo }).then((move) => {
+      if (this.running !== want.key) return;
+      this.running = null;
+      this.finished = want.key;
+      if (!want.lines) this.engineMoved(move);
+      this.refresh();
+    });
+    this.refresh(false);
+  }
+
+  // The engine's move, played at the end of the game; the board stays on the
+  // position the person is looking at.
+  engineMoved(move) {
+    const shown = this.game.atEnd ? null : this.game.shown;
+    if (!move || !this.game.play(move)) return;
+    if (shown !== null) this.game.show(shown);
+    this.version++;
+    this.engineMovedAt = this.game.length;
+  }
+
+  // ---- Drawing ----
+
+  // Draws the page again, then lets schedule() act on the change.
+  refresh(schedule = true) {
+    const game = this.game;
+    const shown = game.positionAt(game.shown);
+    this.board.show(shown, game.moves[game.shown - 1], game.atEnd && this.playerToMove ? this.side : null);
+    renderMoves($('moves'), game, (ply) => this.show(ply));
+    $('status').textContent = this.statusText();
+    $('undo').disabled = game.length === 0;
+    $('first').disabled = $('previous').disabled = game.shown === 0;
+    $('next').disabled = $('last').disabled = game.atEnd;
+    $('analyse').textContent = this.analysing ? 'Stop' : 'Analyse';
+    $('analyse').setAttribute('aria-pressed', String(this.analysing));
+    if (document.activeElement !== $('fen')) $('fen').value = shown.fen();
+    this.drawAnalysis();
+    if (schedule) this.schedule();
+  }
+
+  drawAnalysis() {
+    const shownFen = this.game.positionAt(this.game.shown).fen();
+    const analysis = this.analysis?.fen === shownFen ? this.analysis : null;
+    renderBar($('eval-bar'), analysis?.best, this.board.orientation);
+    renderLines($('lines'), analysis);
+    $('analysis-status').textContent = this.analysisText(analysis);
+  }
+
+  statusText() {
+    const game = this.game;
+    if (this.session.state === 'failed') return 'The engine is not running.';
+    if (!game.atEnd) {
+      const where = game.shown === 0 ? 'the start position' : `the position after ${moveName(game.moves[game.shown - 1])}`;
+      return `Showing ${where}. Press End or click the last move to return to the game.`;
+    }
+    if (game.result) return game.result.text;
+    if (this.session.state === 'starting') return 'The engine is starting.';
+    if (this.engineToMove) return `Quarn is thinking (${this.strength.description}).`;
+    const last = game.moves.at(-1);
+    const played = last && this.engineMovedAt === game.length ? `Quarn played ${moveName(last)}. ` : '';
+    return `${played}Your move: you play ${SIDES[this.side]}.`;
+  }
+
+  analysisText(analysis) {
+    if (!this.analysing) {
+      if (analysis?.stopped) return `Stopped at depth ${analysis.best?.depth ?? 0}.`;
+      return "Press Analyse to see the engine's best lines in the position on the board.";
+    }
+    if (this.game.positionAt(this.game.shown).isGameOver()) return 'The game is over in this position: nothing to analyse.';
+    if (this.engineToMove && this.game.atEnd) return 'The analysis waits while Quarn plays its move.';
+    if (this.finished?.startsWith('analysis') && this.finished === this.wanted()?.key) return 'The search is complete.';
+    return analysis?.best ? `Analysing: depth ${analysis.best.depth}.` : 'Analysing…';
+  }
+}
