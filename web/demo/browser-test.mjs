@@ -296,9 +296,6 @@ async function engineErrors(browser, isolated, shot) {
     await waitReady(page);
     check(await page.$eval('#engine-error', (e) => e.hidden), 'the error stays after Try again');
     await shot(page, 'missing-2-again');
-    if (!(await page.evaluate(async () => 'QUIT_STATUS' in (await import('/engine/quarn.mjs'))))) {
-      return `"${missing}"; the package tells no end of its engine, so no fault tried`;
-    }
     await page.select('#strength', 'Beginner');
     await moveOnBoard(page, 'e2e4');
     await expectGame(page, START, 2, '1.e4 before the fault');

@@ -5,8 +5,8 @@
 import { startEngine } from 'quarn';
 import { parseOption } from './uci-lines.mjs';
 
-// How long the engine may take to answer uci (it takes well under a second)
-// before the page gives up on it.
+// How long the started engine may take to answer uci (it takes a few
+// milliseconds) before the page gives up on it.
 const ANSWER_LIMIT_MS = 20000;
 
 export class EngineSession {
@@ -39,7 +39,7 @@ export class EngineSession {
     engine.send('uci');
     const timer = new Promise((resolve) => setTimeout(resolve, ANSWER_LIMIT_MS, false));
     if (!(await Promise.race([answered, timer])) && this.state === 'starting') {
-      return this.fail(start, `The engine did not answer within ${ANSWER_LIMIT_MS / 1000} seconds: its files may have failed to load. Check your connection, then try again.`);
+      return this.fail(start, `The engine did not answer within ${ANSWER_LIMIT_MS / 1000} seconds. Try again to start it afresh.`);
     }
     if (start !== this.starts || this.state !== 'starting') return;
     this.readyMilliseconds = Math.round(performance.now() - began);
@@ -121,9 +121,8 @@ export class EngineSession {
 
   // An engine that ends while the page uses it has stopped on a fault (or was
   // quit from elsewhere); one that the page terminates ends with an AbortError.
-  // Packages without engine.exited tell nothing of an end.
   watchEnd(start, engine) {
-    engine.exited?.then(
+    engine.exited.then(
       (status) => this.fail(start, `The engine ended. Try again to start it afresh; the game stays as it is. (exit status ${status})`),
       (error) => error?.name !== 'AbortError' && this.fail(start, `The engine stopped. Try again to start it afresh; the game stays as it is. (${error?.message || error})`),
     );
