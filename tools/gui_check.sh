@@ -304,6 +304,81 @@ check_pondering() {
 
 check_xboard_ponder() { check_xboard "$@" ponder; }
 
+# xboard's engine settings dialog (Engine > Engine #1 Settings...), built
+# from the options polyglot passes on from the engine: UCI_LimitStrength is
+# ticked and UCI_Elo typed as 1400, and after OK polyglot must send both to
+# the engine, which then answers e2e4 clicked on the board.
+xboard_options_elo=1400
+
+# xboard_tabs_to PGLOG NAME: how many Tab presses lead from the dialog's first
+# field to option NAME: one a field, two for a file (its Browse button), in
+# the order of polyglot's "feature option" lines.
+xboard_tabs_to() {
+    awk -v name="$2" 'index($0, "Adapter->GUI: feature option=\"") {
+            o = $0; sub(/.*feature option="/, "", o)
+            if (index(o, name " -") == 1) { print tabs + 0; exit }
+            tabs += (o ~ / -file /) ? 2 : 1 }' "$1"
+}
+
+check_xboard_options() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    local pglog=$dir/polyglot.log pid main dialog n
+    HOME=$dir/home start_group "$dir/xboard.out" xboard \
+        -fcp "polyglot -noini -ec \"$engine\" -log true -lf \"$pglog\"" -fd "$dir" \
+        -debug -nameOfDebugFile "$dir/xboard.debug" -saveSettingsOnExit false
+    pid=$started
+    wait_for 20 has_class xboard; sleep 4
+    main=$(xdotool search --onlyvisible --class xboard | head -1)
+    xdotool windowmove "$main" 0 0; sleep 1
+    # The Engine menu is the menu bar's sixth; its fourth item the settings.
+    keys "$main" F10 Right Right Right Right Right
+    xdotool key Down Down Down Down Return
+    if ! wait_for 10 has_window '^Engine Settings$'; then
+        shot xboard-options "$tag" 1-no-engine-settings
+        stop_group "$pid"
+        verdict xboard-options "$tag" "no Engine Settings dialog; " ""
+        return
+    fi
+    sleep 1
+    shot xboard-options "$tag" 1-engine-settings
+    local tabs_check tabs_elo
+    tabs_check=$(xboard_tabs_to "$pglog" UCI_LimitStrength)
+    tabs_elo=$(xboard_tabs_to "$pglog" UCI_Elo)
+    if [ -n "$tabs_check" ] && [ -n "$tabs_elo" ]; then
+        dialog=$(window '^Engine Settings$')
+        xdotool windowfocus "$dialog"; sleep 0.3
+        [ "$tabs_check" -gt 0 ] && xdotool key --repeat "$tabs_check" Tab
+        xdotool key space
+        xdotool key --repeat $((tabs_elo - tabs_check)) Tab
+        xdotool key ctrl+a type "$xboard_options_elo"
+        xdotool key Tab
+        sleep 0.5
+        shot xboard-options "$tag" 2-limit-strength-$xboard_options_elo
+        # OK, at the bottom right beside Cancel.
+        eval "$(xdotool getwindowgeometry --shell "$dialog")"
+        click "$dialog" $((WIDTH - 150)) $((HEIGHT - 28))
+        wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Engine Settings\$'" ||
+            problems+="the dialog did not close on OK; "
+    else
+        problems+="polyglot passed on no UCI_LimitStrength or UCI_Elo; "
+    fi
+    # e2e4 on the board, whose a8 is at 3,109 with squares of 50 pixels.
+    xdotool mousemove 228 434 click 1; sleep 0.3
+    xdotool mousemove 228 334 click 1
+    wait_for 20 in_file "$pglog" 'Adapter->GUI: move ' || problems+="the engine did not answer e2e4; "
+    sleep 1
+    shot xboard-options "$tag" 3-answer
+    stop_group "$pid"
+    notes="the dialog's options: $(sed -n -E 's/.*Adapter->GUI: feature option="([^"]*[^ ]) -([a-z]+).*/\1/p' "$pglog" |
+        grep -v '^Polyglot ' | awk '!seen[$0]++' | paste -s -d ',' - | sed 's/,/, /g')"
+    for n in 'setoption name UCI_LimitStrength value true' "setoption name UCI_Elo value $xboard_options_elo"; do
+        in_file "$pglog" "Adapter->Engine: $n\$" || problems+="no \"$n\" sent; "
+    done
+    notes+="; the answer: $(awk '/Adapter->Engine: go / && !/ ponder/ && !go { go = $1 }
+        /Adapter->GUI: move / && go { printf "%s in %.3f s", $4, $1 - go; exit }' "$pglog")"
+    verdict xboard-options "$tag" "$problems" "$notes"
+}
+
 # ---------------------------------------------------------------- scid
 
 # Scid's default layout opens the analysis window of the first engine of its
