@@ -5,22 +5,30 @@
 #   xboard-ponder  two 1-minute games with pondering (xboard's -ponder):
 #             polyglot sends "go ... ponder" and "ponderhit"; the time of
 #             each ponder hit and of the other moves, and our clock at the end;
+#   xboard-options  its engine settings dialog, UCI_LimitStrength ticked and
+#             UCI_Elo set there, sent by polyglot, and the engine's answer;
 #   pychess   a 5-minute game against the engine at level 20 (which pondering
 #             needs), the human side's moves clicked on the board; the same
 #             times from pychess's log;
+#   pychess-levels  short games at the levels of PYCHESS_LEVELS: the options
+#             pychess sends at each, a screenshot, each move's time;
 #   scid      its analysis window with the engine, then with three lines
 #             (MultiPv 3), and a "Play > Serious game";
+#   scid-options  the serious game's engine configuration, with "Limit ELO"
+#             and UCI_Elo set there and sent to the engine;
 #   scid-lines  three lines on a middlegame position from the start, with
 #             screenshots at 2, 4 and 8 s and the depth the window shows then
 #             beside the depth the engine had reached;
 #   chessx    its analysis pane (score, depth and line), then with Lines: 3,
 #             which brings its "Complexity" figure;
-#   gnome-chess  a game against the engine, which moves first.
+#   gnome-chess  a game against the engine, which moves first;
+#   gnome-chess-levels  the engine's first move at easy, normal and hard with
+#             the engines.conf lines that README recommends.
 # Each GUI is set up through its own configuration files in a fresh HOME and
 # driven with xdotool where a click or a key is needed. What can be checked
 # from the GUIs' own logs (the PGN result, the engine conversation) is, and a
 # PASS/FAIL line per GUI per engine ends the run, with a TIMES line per game
-# where the engine ponders.
+# where the engine ponders and per pychess level.
 #
 # Usage, as root (it installs the GUIs from Debian when they are missing):
 #   tools/gui_check.sh [ENGINE...]
@@ -30,7 +38,10 @@
 #   OUT=DIR   screenshots and logs (default /tmp/gui_check), outside the repo:
 #             DIR/<program>-<engine>-<step>.png, DIR/logs/<program>-<engine>/
 #   GUIS="xboard xboard-ponder pychess scid scid-lines chessx gnome-chess"
-#             the GUIs to run, in that order.
+#             the GUIs to run, in that order; the strength levels' modes
+#             (xboard-options pychess-levels scid-options gnome-chess-levels)
+#             run only when named here.
+#   PYCHESS_LEVELS="1 5 10 15 20"  pychess-levels' slider positions.
 #   OPPONENT=phalanx    xboard's opponent (fairymax also works, but segfaults now and then).
 # Not a test and not run in CI: it takes about twenty minutes per engine.
 set -u
@@ -418,6 +429,15 @@ EOF
     cat >>"$cfg/options.dat"
 }
 
+# scid_start DIR: Scid as scid_setup left it in DIR, its output in
+# DIR/scid.out; its process group in $pid, its main window in $main.
+scid_start() {
+    HOME=$1/home start_group "$1/scid.out" scid
+    pid=$started
+    wait_for 30 has_window "^Scid - "; sleep 4
+    main=$(window "^Scid - ")
+}
+
 # scid_serious_game PROGRAM TAG DIR MAIN [CONFIGURE]: Play > Serious game >
 # Play, with the default 5 min + 10 s, after the command CONFIGURE (if any)
 # has done its part in the "Game configuration" dialog; we move e2e4 and wait
@@ -454,14 +474,10 @@ scid_serious_game() {
 
 check_scid() {
     local engine=$1 tag=$2 dir=$3 problems="" notes=""
-    local conv=$dir/scid.out
     local log=$dir/home/.scid4.7/log/engine1.log
     scid_setup "$engine" "$tag" "$dir" </dev/null
     local pid main
-    HOME=$dir/home start_group "$conv" scid
-    pid=$started
-    wait_for 30 has_window "^Scid - "; sleep 4
-    main=$(window "^Scid - ")
+    scid_start "$dir"
     shot scid "$tag" 1-analysis-window
     wait_for 10 in_file "$log" 'setoption name Hash value 32'
     in_file "$log" '^Scid  : setoption name Hash value 32' || problems+="Hash not sent to the analysis engine; "
@@ -523,10 +539,7 @@ proc guiCheckWhere {} {
 after 300 guiCheckWhere
 EOF2
     local pid main
-    HOME=$dir/home start_group "$dir/scid.out" scid
-    pid=$started
-    wait_for 30 has_window "^Scid - "; sleep 4
-    main=$(window "^Scid - ")
+    scid_start "$dir"
     scid_serious_game scid-options "$tag" "$dir" "$main" scid_limit_elo
     stop_group "$pid"
     local shown
@@ -613,10 +626,7 @@ proc guiCheckDepth {} {
 after 300 guiCheckDepth
 EOF
     local pid main
-    HOME=$dir/home start_group "$conv" scid
-    pid=$started
-    wait_for 30 has_window "^Scid - "; sleep 4
-    main=$(window "^Scid - ")
+    scid_start "$dir"
     wait_for 10 in_file "$log" 'setoption name Hash value 32'
     # The "Analysis" tab; two clicks on the up arrow of "Lines" (enabled
     # once the engine has listed MultiPV); then the start button.
@@ -842,7 +852,7 @@ EOF2
 # it, the New Game dialog taken as it is, and the human's moves clicked until
 # the game ends, MOVES moves each, or SECONDS; screenshots PROGRAM-TAG-*.
 # Leaves pychess's log in $log, the human's moves in $n and the engine's
-# answers in $count; adds to $problems.
+# answers in $count; adds to $problems and $notes.
 pychess_game() {
     local program=$1 tag=$2 dir=$3 limit=$4 seconds=$5 pid main
     HOME=$dir/home PATH=/usr/bin:/bin start_group "$dir/pychess.out" \
@@ -903,6 +913,8 @@ pychess_game() {
     stop_group "$pid"
     in_file "$log" 'Player died|ENGINE_DIED' && problems+="the engine died; "
     read -r count _ <<<"$(pychess_answers "$log")"
+    notes+="$n human moves, $count engine answers"
+    in_file "$log" 'GameModel\.end:' && notes+=", game over"
 }
 
 # pychess turns pondering off when two engines play each other, so the engine
@@ -918,8 +930,6 @@ check_pychess() {
     in_file "$log" "DEBUG: setoption name Ponder value true" || problems+="Ponder not turned on; "
     grep -a -q -E "DEBUG: go ponder" "$log" || problems+="no go ponder; "
     grep -a -q -E "DEBUG: ponderhit" "$log" || problems+="no ponderhit; "
-    notes+="$n human moves, $count engine answers"
-    in_file "$log" 'GameModel\.end:' && notes+=", game over"
     verdict pychess "$tag" "$problems" "$notes"
     [ "$count" -gt 0 ] && pychess_move_times "pychess $tag" "$log" "$dir/move-times.txt"
 }
@@ -952,7 +962,7 @@ check_pychess_levels() {
         sent=$(pychess_conversation "$log" | sed -n -E 's/^[0-9.]+ setoption name (.*) value (.*)$/\1 \2/p' |
             paste -s -d ',' - | sed 's/,/, /g')
         first=$(pychess_conversation "$log" | awk '$2 == "go" { $1 = ""; sub(/^ /, ""); print; exit }')
-        notes+="$n human moves, $count engine answers; sent: ${sent:-nothing}; first: ${first:-no go}"
+        notes+="; sent: ${sent:-nothing}; first: ${first:-no go}"
         if [ -n "$range" ] && [ "$level" -le 18 ]; then
             read -r lo hi <<<"$range"
             elo=$(( (lo * 20 + level * (hi - lo)) / 20 ))
@@ -1007,34 +1017,71 @@ pychess_move_times() {
 
 # ---------------------------------------------------------------- gnome-chess
 
-check_gnome_chess() {
-    local engine=$1 tag=$2 dir=$3 problems="" notes=""
-    local log=$dir/gnome-chess.log
+# gnome_chess_game ENGINE TAG DIR DIFFICULTY PROGRAM STEP [LINES]: a game
+# against the engine at DIFFICULTY (easy, normal or hard), the engine's entry
+# in engines.conf with LINES added; we play black, so the engine opens the
+# game. A screenshot PROGRAM-TAG-STEP once it has; gnome-chess's log in $log;
+# adds to $problems.
+gnome_chess_game() {
+    local engine=$1 tag=$2 dir=$3 difficulty=$4 program=$5 step=$6 lines=${7:-} pid
+    log=$dir/gnome-chess.log
     mkdir -p "$dir/home/.config/gnome-chess" "$dir/home/.config/glib-2.0/settings"
     mkdir -p -m 700 "$dir/run"
-    printf '[gui-check-%s]\nprotocol=uci\nbinary=%s\n' "$tag" "$engine" \
-        >"$dir/home/.config/gnome-chess/engines.conf"
-    # We play black, so the engine opens the game.
-    printf "[org/gnome/Chess]\nopponent='gui-check-%s'\nplay-as='black'\ndifficulty='hard'\n" "$tag" \
+    printf '[gui-check-%s]\nprotocol=uci\nbinary=%s\n%s' "$tag" "$engine" "${lines:+$lines
+}" >"$dir/home/.config/gnome-chess/engines.conf"
+    printf "[org/gnome/Chess]\nopponent='gui-check-%s'\nplay-as='black'\ndifficulty='%s'\n" "$tag" "$difficulty" \
         >"$dir/home/.config/glib-2.0/settings/keyfile"
-    local pid
     HOME=$dir/home XDG_RUNTIME_DIR=$dir/run GSETTINGS_BACKEND=keyfile \
         G_MESSAGES_DEBUG=all NO_AT_BRIDGE=1 GDK_DEBUG=no-portals \
         start_group "$log" dbus-run-session -- gnome-chess
     pid=$started
     if wait_for 40 in_file "$log" "Read from engine: 'bestmove"; then sleep 2
     else problems+="the engine played no move; "; fi
-    shot gnome-chess "$tag" 1-engine-moved
+    shot "$program" "$tag" "$step"
     stop_group "$pid"
+    in_file "$log" "Detected AI profile gui-check-$tag" || problems+="engines.conf entry not detected; "
+}
+
+check_gnome_chess() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes="" log
+    gnome_chess_game "$engine" "$tag" "$dir" hard gnome-chess 1-engine-moved
     local chess
     chess=$(grep -a '(gnome-chess:' "$log")
     notes="$(grep -a -c "Read from engine: 'bestmove" "$log") engine moves; $(grep -a -c 'Read from engine' "$log") lines read"
-    in_file "$log" "Detected AI profile gui-check-$tag" || problems+="engines.conf entry not detected; "
     echo "$chess" | grep -q 'Unexpected arguments' &&
         problems+="$(echo "$chess" | grep -o 'Unexpected arguments.*' | sort -u | tr '\n' ';') "
     echo "$chess" | grep -v 'Unexpected arguments' | grep -q -E 'gnome-chess-(WARNING|CRITICAL)' &&
         problems+="warnings: $(echo "$chess" | grep -v 'Unexpected arguments' | grep -E 'gnome-chess-(WARNING|CRITICAL)' | sed 's/.*vala:[0-9]*: //' | sort -u | head -3 | tr '\n' ';') "
     verdict gnome-chess "$tag" "$problems" "$notes"
+}
+
+# The engines.conf lines for gnome-chess's three difficulties that README's
+# "Strength levels" recommends (taken from README), one game at each: the
+# setoption lines gnome-chess sends, and the engine's first move with its
+# time and the depth and nodes of its last report.
+check_gnome_chess_levels() {
+    local engine=$1 tag=$2 dir=$3 difficulty gnome_chess_levels
+    gnome_chess_levels=$(sed -n -E 's/^ *(option-(easy|normal|hard)-[0-9]+=.*[^ ]) *$/\1/p' "$repo/README.md")
+    for difficulty in easy normal hard; do
+        local problems="" notes="" log sub=$dir/$difficulty sent want n
+        mkdir -p "$sub/home"
+        gnome_chess_game "$engine" "$tag" "$sub" "$difficulty" gnome-chess-levels "$difficulty" "$gnome_chess_levels"
+        sent=$(sed -n -E "s/.*Writing line to engine: '(setoption name .*)'$/\1/p" "$log" | paste -s -d ',' - | sed 's/,/, /g')
+        want=$(echo "$gnome_chess_levels" | sed -n -E "s/^option-$difficulty-[0-9]+=(.*) ([^ ]+)$/setoption name \1 value \2/p")
+        while IFS= read -r n; do
+            [ -z "$n" ] || in_file "$log" "Writing line to engine: '$n'" || problems+="no \"$n\" sent; "
+        done <<<"$want"
+        # Each line of the log is stamped HH:MM:SS.mmm in its third field.
+        notes="sent: ${sent:-nothing}; $(grep -a -E "Writing line to engine: 'go |Read from engine: '(info (.* )?depth |bestmove)" "$log" |
+            tr -d "'" | awk '{ split($3, t, ":"); s = t[1] * 3600 + t[2] * 60 + t[3] }
+                / Writing line to engine: go / { go = s; line = $0; sub(/.*engine: /, "", line); sub(/ +$/, "", line) }
+                / Read from engine: info / {
+                    for (i = 1; i < NF; i++) { if ($i == "depth") d = $(i + 1); if ($i == "nodes") k = $(i + 1) } }
+                / Read from engine: bestmove / {
+                    for (i = 1; i < NF; i++) if ($i == "bestmove") m = $(i + 1)
+                    printf "%s: %s in %.3f s, its last report depth %s, %s nodes", line, m, s - go, d, k; exit }')"
+        verdict gnome-chess-levels "$tag $difficulty" "$problems" "$notes"
+    done
 }
 
 # ---------------------------------------------------------------- main
