@@ -376,7 +376,9 @@ check_xboard_options() {
     # e2e4 on the board, whose a8 is at 3,109 with squares of 50 pixels.
     xdotool mousemove 228 434 click 1; sleep 0.3
     xdotool mousemove 228 334 click 1
-    wait_for 20 in_file "$pglog" 'Adapter->GUI: move ' || problems+="the engine did not answer e2e4; "
+    # Stockfish at a limited strength thinks as long as at full strength:
+    # 20 s and more at 5 minutes for 40 moves on a busy machine.
+    wait_for 60 in_file "$pglog" 'Adapter->GUI: move ' || problems+="the engine did not answer e2e4; "
     sleep 1
     shot xboard-options "$tag" 3-answer
     stop_group "$pid"
@@ -781,10 +783,19 @@ pychess_answered() {
 }
 
 # The human side's move in POSITION (a UCI position command): Stockfish's
-# choice at 100 ms, or nothing when the game is over.
+# choice at 100 ms, or nothing when the game is over. Stockfish is told to
+# quit only once it has answered: on a busy machine its start alone can take
+# longer than the search, and a quit cuts the search short.
 human_move() {
-    { echo "$1"; echo "go movetime 100"; sleep 0.6; echo quit; } | stockfish 2>/dev/null |
-        awk '$1 == "bestmove" && $2 != "(none)" { print $2; exit }'
+    local line move=""
+    coproc human { stockfish 2>/dev/null; }
+    printf '%s\ngo movetime 100\n' "$1" >&"${human[1]}"
+    while read -r -t 20 line <&"${human[0]}"; do
+        case $line in bestmove*) read -r _ move _ <<<"$line"; break ;; esac
+    done
+    echo quit >&"${human[1]}"
+    wait "$human_PID" 2>/dev/null
+    [ "$move" = "(none)" ] || echo "$move"
 }
 
 # board_click SQUARE: a click on a square of pychess's board, white at the
