@@ -568,7 +568,7 @@ scid_widget() {
 # $tag and $dir it uses): the engine configuration, Limit ELO ticked and
 # UCI_Elo set, then saved.
 scid_limit_elo() {
-    local at label
+    local at label x y
     wait_for 5 sh -c "grep -a -q '^guiCheck widget .configSerGameWin.fengines.bEngineConfig ' '$dir/scid.out'"
     at=$(scid_widget '^\.configSerGameWin\.fengines\.bEngineConfig$')
     [ -n "$at" ] || { problems+="no Configure UCI engine button; "; return; }
