@@ -5,22 +5,30 @@
 #   xboard-ponder  two 1-minute games with pondering (xboard's -ponder):
 #             polyglot sends "go ... ponder" and "ponderhit"; the time of
 #             each ponder hit and of the other moves, and our clock at the end;
+#   xboard-options  its engine settings dialog, UCI_LimitStrength ticked and
+#             UCI_Elo set there, sent by polyglot, and the engine's answer;
 #   pychess   a 5-minute game against the engine at level 20 (which pondering
 #             needs), the human side's moves clicked on the board; the same
 #             times from pychess's log;
+#   pychess-levels  short games at the levels of PYCHESS_LEVELS: the options
+#             pychess sends at each, a screenshot, each move's time;
 #   scid      its analysis window with the engine, then with three lines
 #             (MultiPv 3), and a "Play > Serious game";
+#   scid-options  the serious game's engine configuration, with "Limit ELO"
+#             and UCI_Elo set there and sent to the engine;
 #   scid-lines  three lines on a middlegame position from the start, with
 #             screenshots at 2, 4 and 8 s and the depth the window shows then
 #             beside the depth the engine had reached;
 #   chessx    its analysis pane (score, depth and line), then with Lines: 3,
 #             which brings its "Complexity" figure;
-#   gnome-chess  a game against the engine, which moves first.
+#   gnome-chess  a game against the engine, which moves first;
+#   gnome-chess-levels  the engine's first move at easy, normal and hard with
+#             the engines.conf lines that README recommends.
 # Each GUI is set up through its own configuration files in a fresh HOME and
 # driven with xdotool where a click or a key is needed. What can be checked
 # from the GUIs' own logs (the PGN result, the engine conversation) is, and a
 # PASS/FAIL line per GUI per engine ends the run, with a TIMES line per game
-# where the engine ponders.
+# where the engine ponders and per pychess level.
 #
 # Usage, as root (it installs the GUIs from Debian when they are missing):
 #   tools/gui_check.sh [ENGINE...]
@@ -30,7 +38,10 @@
 #   OUT=DIR   screenshots and logs (default /tmp/gui_check), outside the repo:
 #             DIR/<program>-<engine>-<step>.png, DIR/logs/<program>-<engine>/
 #   GUIS="xboard xboard-ponder pychess scid scid-lines chessx gnome-chess"
-#             the GUIs to run, in that order.
+#             the GUIs to run, in that order; the strength levels' modes
+#             (xboard-options pychess-levels scid-options gnome-chess-levels)
+#             run only when named here.
+#   PYCHESS_LEVELS="1 5 10 15 20"  pychess-levels' slider positions.
 #   OPPONENT=phalanx    xboard's opponent (fairymax also works, but segfaults now and then).
 # Not a test and not run in CI: it takes about twenty minutes per engine.
 set -u
@@ -304,6 +315,83 @@ check_pondering() {
 
 check_xboard_ponder() { check_xboard "$@" ponder; }
 
+# xboard's engine settings dialog (Engine > Engine #1 Settings...), built
+# from the options polyglot passes on from the engine: UCI_LimitStrength is
+# ticked and UCI_Elo typed as 1400, and after OK polyglot must send both to
+# the engine, which then answers e2e4 clicked on the board.
+xboard_options_elo=1400
+
+# xboard_tabs_to PGLOG NAME: how many Tab presses lead from the dialog's first
+# field to option NAME: one a field, two for a file (its Browse button), in
+# the order of polyglot's "feature option" lines.
+xboard_tabs_to() {
+    awk -v name="$2" 'index($0, "Adapter->GUI: feature option=\"") {
+            o = $0; sub(/.*feature option="/, "", o)
+            if (index(o, name " -") == 1) { print tabs + 0; exit }
+            tabs += (o ~ / -file /) ? 2 : 1 }' "$1"
+}
+
+check_xboard_options() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    local pglog=$dir/polyglot.log pid main dialog n
+    HOME=$dir/home start_group "$dir/xboard.out" xboard \
+        -fcp "polyglot -noini -ec \"$engine\" -log true -lf \"$pglog\"" -fd "$dir" \
+        -debug -nameOfDebugFile "$dir/xboard.debug" -saveSettingsOnExit false
+    pid=$started
+    wait_for 20 has_class xboard; sleep 4
+    main=$(xdotool search --onlyvisible --class xboard | head -1)
+    xdotool windowmove "$main" 0 0; sleep 1
+    # The Engine menu is the menu bar's sixth; its fourth item the settings.
+    keys "$main" F10 Right Right Right Right Right
+    xdotool key Down Down Down Down Return
+    if ! wait_for 10 has_window '^Engine Settings$'; then
+        shot xboard-options "$tag" 1-no-engine-settings
+        stop_group "$pid"
+        verdict xboard-options "$tag" "no Engine Settings dialog; " ""
+        return
+    fi
+    sleep 1
+    shot xboard-options "$tag" 1-engine-settings
+    local tabs_check tabs_elo
+    tabs_check=$(xboard_tabs_to "$pglog" UCI_LimitStrength)
+    tabs_elo=$(xboard_tabs_to "$pglog" UCI_Elo)
+    if [ -n "$tabs_check" ] && [ -n "$tabs_elo" ]; then
+        dialog=$(window '^Engine Settings$')
+        xdotool windowfocus "$dialog"; sleep 0.3
+        [ "$tabs_check" -gt 0 ] && xdotool key --repeat "$tabs_check" Tab
+        xdotool key space
+        xdotool key --repeat $((tabs_elo - tabs_check)) Tab
+        xdotool key ctrl+a type "$xboard_options_elo"
+        xdotool key Tab
+        sleep 0.5
+        shot xboard-options "$tag" 2-limit-strength-$xboard_options_elo
+        # OK, at the bottom right beside Cancel.
+        eval "$(xdotool getwindowgeometry --shell "$dialog")"
+        click "$dialog" $((WIDTH - 150)) $((HEIGHT - 28))
+        wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Engine Settings\$'" ||
+            problems+="the dialog did not close on OK; "
+    else
+        problems+="polyglot passed on no UCI_LimitStrength or UCI_Elo; "
+    fi
+    # e2e4 on the board, whose a8 is at 3,109 with squares of 50 pixels.
+    xdotool mousemove 228 434 click 1; sleep 0.3
+    xdotool mousemove 228 334 click 1
+    # Stockfish at a limited strength thinks as long as at full strength:
+    # 20 s and more at 5 minutes for 40 moves on a busy machine.
+    wait_for 60 in_file "$pglog" 'Adapter->GUI: move ' || problems+="the engine did not answer e2e4; "
+    sleep 1
+    shot xboard-options "$tag" 3-answer
+    stop_group "$pid"
+    notes="the dialog's options: $(sed -n -E 's/.*Adapter->GUI: feature option="([^"]*[^ ]) -([a-z]+).*/\1/p' "$pglog" |
+        grep -v '^Polyglot ' | awk '!seen[$0]++' | paste -s -d ',' - | sed 's/,/, /g')"
+    for n in 'setoption name UCI_LimitStrength value true' "setoption name UCI_Elo value $xboard_options_elo"; do
+        in_file "$pglog" "Adapter->Engine: $n\$" || problems+="no \"$n\" sent; "
+    done
+    notes+="; the answer: $(awk '/Adapter->Engine: go / && !/ ponder/ && !go { go = $1 }
+        /Adapter->GUI: move / && go { printf "%s in %.3f s", $4, $1 - go; exit }' "$pglog")"
+    verdict xboard-options "$tag" "$problems" "$notes"
+}
+
 # ---------------------------------------------------------------- scid
 
 # Scid's default layout opens the analysis window of the first engine of its
@@ -343,16 +431,55 @@ EOF
     cat >>"$cfg/options.dat"
 }
 
-check_scid() {
-    local engine=$1 tag=$2 dir=$3 problems="" notes=""
-    local conv=$dir/scid.out
-    local log=$dir/home/.scid4.7/log/engine1.log
-    scid_setup "$engine" "$tag" "$dir" </dev/null
-    local pid main
-    HOME=$dir/home start_group "$conv" scid
+# scid_start DIR: Scid as scid_setup left it in DIR, its output in
+# DIR/scid.out; its process group in $pid, its main window in $main.
+scid_start() {
+    HOME=$1/home start_group "$1/scid.out" scid
     pid=$started
     wait_for 30 has_window "^Scid - "; sleep 4
     main=$(window "^Scid - ")
+}
+
+# scid_serious_game PROGRAM TAG DIR MAIN [CONFIGURE]: Play > Serious game >
+# Play, with the default 5 min + 10 s, after the command CONFIGURE (if any)
+# has done its part in the "Game configuration" dialog; we move e2e4 and wait
+# for the engine's answer. The conversation of the game is left in
+# DIR/serious.log; adds to $problems and $notes.
+scid_serious_game() {
+    local program=$1 tag=$2 dir=$3 main=$4 configure=${5:-}
+    local conv=$dir/scid.out mark
+    mark=$(wc -l <"$conv")
+    click "$main" 300 15
+    click "$main" 330 42
+    if ! wait_for 10 has_window "^Game configuration"; then
+        shot "$program" "$tag" 4-no-serious-game-dialog
+        problems+="no serious game dialog; "
+        return
+    fi
+    shot "$program" "$tag" 4-serious-game-dialog
+    [ -n "$configure" ] && "$configure"
+    keys "$(window '^Game configuration')" Return; sleep 6
+    click "$main" 221 377
+    click "$main" 221 288
+    # The engine may think a long while on a 5-minute clock, but never past
+    # half of it: 150 s.
+    if wait_for 160 sh -c "tail -n +$((mark + 1)) '$conv' | grep -a -q '^Engine: bestmove'"; then sleep 1
+    else problems+="the engine did not answer in the serious game; "; fi
+    sleep 1
+    shot "$program" "$tag" 5-serious-game-answer
+    tail -n +"$((mark + 1))" "$conv" >"$dir/serious.log"
+    notes+="; serious game: $(grep -a -c '^Engine: bestmove' "$dir/serious.log") engine moves"
+    grep -a -q 'Engine terminated' "$dir/serious.log" &&
+        problems+="serious game engine ended: $(grep -a 'Engine terminated' "$dir/serious.log" | head -1); "
+    has_window "^Scid$" && problems+="Scid shows a message box; "
+}
+
+check_scid() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    local log=$dir/home/.scid4.7/log/engine1.log
+    scid_setup "$engine" "$tag" "$dir" </dev/null
+    local pid main
+    scid_start "$dir"
     shot scid "$tag" 1-analysis-window
     wait_for 10 in_file "$log" 'setoption name Hash value 32'
     in_file "$log" '^Scid  : setoption name Hash value 32' || problems+="Hash not sent to the analysis engine; "
@@ -376,34 +503,101 @@ check_scid() {
     click "$main" 436 281; sleep 1
     in_file "$log" 'Engine terminated' && problems+="analysis engine ended: $(grep -a 'Engine terminated' "$log" | head -1); "
 
-    # Play > Serious game > Play, with the default 5 min + 10 s; we move e2e4.
-    local mark
-    mark=$(wc -l <"$conv")
-    click "$main" 300 15
-    click "$main" 330 42
-    if wait_for 10 has_window "^Game configuration"; then
-        shot scid "$tag" 4-serious-game-dialog
-        keys "$(window '^Game configuration')" Return; sleep 6
-        click "$main" 221 377
-        click "$main" 221 288
-        tail -n +"$((mark + 1))" "$conv" >"$dir/serious.log"
-        # The engine may think a long while on a 5-minute clock, but never past
-        # half of it: 150 s.
-        if wait_for 160 sh -c "tail -n +$((mark + 1)) '$conv' | grep -a -q '^Engine: bestmove'"; then sleep 1
-        else problems+="the engine did not answer in the serious game; "; fi
-        sleep 1
-        shot scid "$tag" 5-serious-game-answer
-        tail -n +"$((mark + 1))" "$conv" >"$dir/serious.log"
-        notes+="; serious game: $(grep -a -c '^Engine: bestmove' "$dir/serious.log") engine moves"
-        grep -a -q 'Engine terminated' "$dir/serious.log" &&
-            problems+="serious game engine ended: $(grep -a 'Engine terminated' "$dir/serious.log" | head -1); "
-        has_window "^Scid$" && problems+="Scid shows a message box; "
-    else
-        shot scid "$tag" 4-no-serious-game-dialog
-        problems+="no serious game dialog; "
-    fi
+    scid_serious_game scid "$tag" "$dir" "$main"
     stop_group "$pid"
     verdict scid "$tag" "$problems" "$notes"
+}
+
+# Scid's "Configure UCI engine" dialog, reached as a user who wants a weaker
+# opponent reaches it: Play > Serious game, its button below the engines'
+# list. Scid lists "Limit ELO" (UCI_LimitStrength) and UCI_Elo, which steps
+# by 50, first; the dialog's widgets, with their places and texts, are
+# printed by a Tcl timer once each window has been up for a second. Limit ELO
+# is ticked, UCI_Elo typed as 1400 and saved; the serious game must then send
+# them to the engine.
+scid_options_elo=1400
+
+check_scid_options() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    scid_setup "$engine" "$tag" "$dir" <<'EOF2'
+proc guiCheckWidgets {w} {
+  foreach c [winfo children $w] {
+    set text ""
+    catch {set text [$c cget -text]}
+    puts "guiCheck widget $c [winfo class $c] [winfo rootx $c] [winfo rooty $c] [winfo width $c] [winfo height $c] [string map {"\n" " "} $text]"
+    guiCheckWidgets $c
+  }
+}
+proc guiCheckWhere {} {
+  foreach w {.configSerGameWin .uciConfigWin} {
+    if {![winfo exists $w]} { unset -nocomplain ::guiCheckSeen($w); continue }
+    if {[winfo ismapped $w] && ![info exists ::guiCheckSeen($w)]} {
+      set ::guiCheckSeen($w) 1
+      after 1000 [list guiCheckWidgets $w]
+    }
+  }
+  after 300 guiCheckWhere
+}
+after 300 guiCheckWhere
+EOF2
+    local pid main
+    scid_start "$dir"
+    scid_serious_game scid-options "$tag" "$dir" "$main" scid_limit_elo
+    stop_group "$pid"
+    local shown
+    shown=$(awk '$1 == "guiCheck" && $2 == "widget" && $3 ~ /^\.uciConfigWin\..*\.fopt\./ && $4 ~ /^T(Label|Checkbutton)$/ {
+            $1 = $2 = $3 = $4 = $5 = $6 = $7 = $8 = ""; sub(/^ +/, ""); print }' "$dir/scid.out" | paste -s -d ';' - | sed 's/;/; /g')
+    notes="the dialog shows: ${shown:-nothing}$notes"
+    local n
+    for n in 'setoption name UCI_LimitStrength value true' "setoption name UCI_Elo value $scid_options_elo"; do
+        in_file "$dir/serious.log" "^Scid  : $n\$" || problems+="no \"$n\" in the serious game; "
+    done
+    verdict scid-options "$tag" "$problems" "$notes"
+}
+
+# scid_widget PATH-REGEX [TEXT-REGEX]: the centre "X Y" of the last widget of
+# Scid's guiCheck lines whose path (and text) match, in $dir/scid.out.
+scid_widget() {
+    awk -v p="$1" -v t="${2:-}" '$1 == "guiCheck" && $2 == "widget" && $3 ~ p {
+            text = ""; for (i = 9; i <= NF; i++) text = text (i > 9 ? " " : "") $i
+            if (t == "" || text ~ t) { x = $5 + int($7 / 2); y = $6 + int($8 / 2) } }
+        END { if (x != "") print x, y }' "$dir/scid.out"
+}
+
+# In the serious game's dialog (called by scid_serious_game, whose $program,
+# $tag and $dir it uses): the engine configuration, Limit ELO ticked and
+# UCI_Elo set, then saved.
+scid_limit_elo() {
+    local at label x y
+    wait_for 5 sh -c "grep -a -q '^guiCheck widget .configSerGameWin.fengines.bEngineConfig ' '$dir/scid.out'"
+    at=$(scid_widget '^\.configSerGameWin\.fengines\.bEngineConfig$')
+    [ -n "$at" ] || { problems+="no Configure UCI engine button; "; return; }
+    xdotool mousemove $at click 1
+    if ! wait_for 10 sh -c "grep -a -q '^guiCheck widget .uciConfigWin' '$dir/scid.out'"; then
+        shot "$program" "$tag" 4a-no-engine-configuration
+        problems+="no engine configuration dialog; "
+        return
+    fi
+    shot "$program" "$tag" 4a-engine-configuration
+    at=$(scid_widget '^\.uciConfigWin\..*\.fopt\.opt[0-9]+$' '^Limit ELO')
+    [ -n "$at" ] && xdotool mousemove $at click 1 || problems+="no Limit ELO in the dialog; "
+    sleep 0.5
+    # The UCI_Elo box takes digits only, so that it is never empty: the new
+    # value goes in front of the old one, which is then deleted.
+    label=$(awk '$1 == "guiCheck" && $2 == "widget" && $3 ~ /\.fopt\.label[0-9]+$/ && $9 == "UCI_Elo" { l = $3 } END { print l }' "$dir/scid.out")
+    at=$(scid_widget "^${label/label/opt}\$")
+    if [ -n "$label" ] && [ -n "$at" ]; then
+        read -r x y <<<"$at"
+        xdotool mousemove $((x - 10)) "$y" click 1 key Home type "$scid_options_elo"
+        xdotool key Delete Delete Delete Delete
+    else
+        problems+="no UCI_Elo in the dialog; "
+    fi
+    sleep 0.5
+    shot "$program" "$tag" 4b-limit-elo-$scid_options_elo
+    at=$(scid_widget '^\.uciConfigWin\..*\.fbuttons\.save$')
+    [ -n "$at" ] && xdotool mousemove $at click 1 || problems+="no Save button; "
+    sleep 1
 }
 
 # Scid's analysis window with three lines (MultiPv 3) on a middlegame
@@ -434,10 +628,7 @@ proc guiCheckDepth {} {
 after 300 guiCheckDepth
 EOF
     local pid main
-    HOME=$dir/home start_group "$conv" scid
-    pid=$started
-    wait_for 30 has_window "^Scid - "; sleep 4
-    main=$(window "^Scid - ")
+    scid_start "$dir"
     wait_for 10 in_file "$log" 'setoption name Hash value 32'
     # The "Analysis" tab; two clicks on the up arrow of "Lines" (enabled
     # once the engine has listed MultiPV); then the start button.
@@ -562,15 +753,9 @@ EOF
 
 # ---------------------------------------------------------------- pychess
 
-# pychess turns pondering off when two engines play each other, so the engine
-# (black, level 20, which turns its Ponder option on) plays a human side that
-# is driven here: each of its moves is two clicks on the board, and the move
-# is Stockfish's at 100 ms, or every other move the reply our engine ponders
-# on, so that there are ponder hits and misses both. The engine conversation
-# comes from pychess's debug log, each line stamped to the millisecond.
-
-# The conversation with the engine in pychess's log: "SECONDS TEXT" a line,
-# sent and received alike (the engine's task name is in parentheses).
+# The conversation with the engine in pychess's debug log, each line stamped
+# to the millisecond: "SECONDS TEXT" a line, sent and received alike (the
+# engine's task name is in parentheses).
 pychess_conversation() {
     sed -n -E "s/^([0-9]+):([0-9]+):([0-9.]+) \('[^']*', '[^']*'\) DEBUG: (.+)$/\1 \2 \3 \4/p" "$1" 2>/dev/null |
         awk '{ t = $1 * 3600 + $2 * 60 + $3; $1 = $2 = $3 = ""; sub(/^ +/, ""); printf "%.3f %s\n", t, $0 }'
@@ -598,14 +783,23 @@ pychess_answered() {
 }
 
 # The human side's move in POSITION (a UCI position command): Stockfish's
-# choice at 100 ms, or nothing when the game is over.
+# choice at 100 ms, or nothing when the game is over. Stockfish is told to
+# quit only once it has answered: on a busy machine its start alone can take
+# longer than the search, and a quit cuts the search short.
 human_move() {
-    { echo "$1"; echo "go movetime 100"; sleep 0.6; echo quit; } | stockfish 2>/dev/null |
-        awk '$1 == "bestmove" && $2 != "(none)" { print $2; exit }'
+    local line move=""
+    coproc human { stockfish 2>/dev/null; }
+    printf '%s\ngo movetime 100\n' "$1" >&"${human[1]}"
+    while read -r -t 20 line <&"${human[0]}"; do
+        case $line in bestmove*) read -r _ move _ <<<"$line"; break ;; esac
+    done
+    echo quit >&"${human[1]}"
+    wait "$human_PID" 2>/dev/null
+    [ "$move" = "(none)" ] || echo "$move"
 }
 
 # board_click SQUARE: a click on a square of pychess's board, white at the
-# bottom, in the window placed at 0,0 and sized 1270x1000 by check_pychess
+# bottom, in the window placed at 0,0 and sized 1270x1000 by pychess_game
 # (a8's top left corner is then at 172,184 and a square is 56 pixels wide).
 board_click() {
     local file=$(( $(printf '%d' "'${1:0:1}") - 97 )) rank=$(( ${1:1:1} - 1 ))
@@ -613,10 +807,12 @@ board_click() {
     sleep 0.3
 }
 
-check_pychess() {
-    local engine=$1 tag=$2 dir=$3 problems="" notes=""
-    local cfg=$dir/home/.config/pychess logdir=$dir/home/.local/share/pychess
-    local path
+# pychess_setup ENGINE TAG DIR LEVEL: pychess's configuration in DIR/home for
+# a game of a human with white against the engine at LEVEL (the New Game
+# dialog's slider, 1 to 20), blitz 5 minutes; adds to $notes.
+pychess_setup() {
+    local engine=$1 tag=$2 dir=$3 level=$4
+    local cfg=$dir/home/.config/pychess path
     # pychess drops an engine whose command is not a file.
     path=$(command -v "$engine")
     mkdir -p "$cfg"
@@ -629,15 +825,14 @@ check_pychess() {
 ' "$path" >"$dir/$tag-for-pychess"
         chmod +x "$dir/$tag-for-pychess"
         path=$dir/$tag-for-pychess
-        notes="UCI_AnalyseMode hidden from pychess; "
+        notes+="UCI_AnalyseMode hidden from pychess; "
     fi
     printf '[\n {"name": "%s", "protocol": "uci", "command": "%s", "recheck": true}\n]\n' \
         "$tag" "$path" >"$cfg/engines.json"
-    # The New Game dialog as it was left: a human with white against the
-    # engine at level 20, blitz 5 minutes; no book moves for the engine (its
+    # The New Game dialog as it was left: no book moves for the engine (its
     # book covers the first 13 plies), no hint or spy engines, no downloads,
     # no animation.
-    cat >"$cfg/config" <<'EOF2'
+    cat >"$cfg/config" <<EOF2
 [General]
 show_tip_at_startup = False
 dont_show_externals_at_startup = True
@@ -651,7 +846,7 @@ noAnimation = True
 useSounds = False
 whitePlayerCombobox = 0
 blackPlayerCombobox = 1
-skillSlider2 = 20
+skillSlider2 = $level
 blitzRadio = True
 ngblitz min = 5
 ngblitz gain = 0
@@ -662,15 +857,24 @@ EOF2
     local index=1
     [ "$(printf '%s\n' "${tag,,}" pychess.py | LC_ALL=C sort | head -1)" = pychess.py ] && index=2
     sed -i "s/^blackPlayerCombobox = .*/blackPlayerCombobox = $index/" "$cfg/config"
-    local pid main log
+}
+
+# pychess_game PROGRAM TAG DIR MOVES SECONDS: pychess as pychess_setup left
+# it, the New Game dialog taken as it is, and the human's moves clicked until
+# the game ends, MOVES moves each, or SECONDS; screenshots PROGRAM-TAG-*.
+# Leaves pychess's log in $log, the human's moves in $n and the engine's
+# answers in $count; adds to $problems and $notes.
+pychess_game() {
+    local program=$1 tag=$2 dir=$3 limit=$4 seconds=$5 pid main
     HOME=$dir/home PATH=/usr/bin:/bin start_group "$dir/pychess.out" \
         env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
         /usr/games/pychess --no-version-check --log-debug
     pid=$started
+    log=/dev/null n=0 count=0
     if ! wait_for 40 has_window 'PyChess$'; then
-        shot pychess "$tag" 1-no-window
+        shot "$program" "$tag" 1-no-window
         stop_group "$pid"
-        verdict pychess "$tag" "pychess showed no window; " ""
+        problems+="pychess showed no window; "
         return
     fi
     sleep 3
@@ -678,22 +882,22 @@ EOF2
     xdotool windowmove "$main" 0 0 windowsize "$main" 1270 1000; sleep 1
     keys "$main" ctrl+n
     if ! wait_for 10 has_window '^New Game$'; then
-        shot pychess "$tag" 1-no-new-game-dialog
+        shot "$program" "$tag" 1-no-new-game-dialog
         stop_group "$pid"
-        verdict pychess "$tag" "no New Game dialog; " ""
+        problems+="no New Game dialog; "
         return
     fi
-    shot pychess "$tag" 1-new-game
+    shot "$program" "$tag" 1-new-game
     keys "$(window '^New Game$')" Return
-    log=$(ls -t "$logdir"/*.log 2>/dev/null | head -1)
+    log=$(ls -t "$dir"/home/.local/share/pychess/*.log 2>/dev/null | head -1)
     wait_for 20 sh -c "grep -a -q 'DEBUG: ucinewgame' '$log'" || problems+="the engine got no ucinewgame; "
     sleep 2
 
-    # The game: the human moves, then waits for the engine's answer, until
-    # the game ends, 80 moves each, or 10 minutes.
-    local moves=() m answer count move ponder=""
-    local end=$((SECONDS + 600)) n=0
-    while [ -z "$problems" ] && [ $n -lt 80 ] && [ $SECONDS -lt $end ]; do
+    # The human moves, then waits for the engine's answer; every other move
+    # is the reply the engine ponders on, when it does.
+    local moves=() m move ponder=""
+    local end=$((SECONDS + seconds))
+    while [ -z "$problems" ] && [ $n -lt "$limit" ] && [ $SECONDS -lt $end ]; do
         in_file "$log" 'GameModel\.end:' && break
         m=""
         [ $((n % 2)) -eq 1 ] && m=$ponder
@@ -711,38 +915,97 @@ EOF2
         read -r count move ponder <<<"$(pychess_answers "$log")"
         [ "$count" -ge "$n" ] || break
         moves+=("$move")
-        [ $n -eq 1 ] && shot pychess "$tag" 2-first-move
-        [ $n -eq 20 ] && shot pychess "$tag" 3-move-20
+        [ $n -eq 1 ] && shot "$program" "$tag" 2-first-move
+        [ $n -eq 20 ] && shot "$program" "$tag" 3-move-20
         sleep 0.3
     done
     sleep 2
-    shot pychess "$tag" 4-end
+    shot "$program" "$tag" 4-end
     stop_group "$pid"
-
-    in_file "$log" "DEBUG: setoption name Ponder value true" || problems+="Ponder not turned on; "
-    grep -a -q -E "DEBUG: go ponder" "$log" || problems+="no go ponder; "
-    grep -a -q -E "DEBUG: ponderhit" "$log" || problems+="no ponderhit; "
     in_file "$log" 'Player died|ENGINE_DIED' && problems+="the engine died; "
     read -r count _ <<<"$(pychess_answers "$log")"
     notes+="$n human moves, $count engine answers"
     in_file "$log" 'GameModel\.end:' && notes+=", game over"
+}
+
+# pychess turns pondering off when two engines play each other, so the engine
+# (black, level 20, which turns its Ponder option on) plays a human side that
+# is driven here: each of its moves is two clicks on the board, and the move
+# is Stockfish's at 100 ms, or every other move the reply our engine ponders
+# on, so that there are ponder hits and misses both. The game lasts until it
+# ends, 80 moves, or 10 minutes.
+check_pychess() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes="" log n count
+    pychess_setup "$engine" "$tag" "$dir" 20
+    pychess_game pychess "$tag" "$dir" 80 600
+    in_file "$log" "DEBUG: setoption name Ponder value true" || problems+="Ponder not turned on; "
+    grep -a -q -E "DEBUG: go ponder" "$log" || problems+="no go ponder; "
+    grep -a -q -E "DEBUG: ponderhit" "$log" || problems+="no ponderhit; "
     verdict pychess "$tag" "$problems" "$notes"
-    [ "$count" -gt 0 ] && pychess_move_times "$tag" "$log" "$dir/move-times.txt"
+    [ "$count" -gt 0 ] && pychess_move_times "pychess $tag" "$log" "$dir/move-times.txt"
+}
+
+# uci_spin ENGINE NAME: the "MIN MAX" an engine declares for a spin option.
+uci_spin() {
+    { echo uci; sleep 1; echo quit; } | "$1" 2>/dev/null |
+        sed -n -E "s/^option name $2 type spin .* min (-?[0-9]+) max (-?[0-9]+).*/\1 \2/p" | head -1
+}
+
+# The New Game dialog's level slider at 1, 5, 10, 15 and 20, a short game at
+# each: the setoption lines pychess sends, which for an engine with
+# UCI_LimitStrength and UCI_Elo are, up to level 18, UCI_LimitStrength true
+# and UCI_Elo = min + level * (max - min) / 20 of its declared range, and
+# Skill Level = level for an engine with that option; the go of its first
+# move (pychess also cuts the clock it sends below level 20, and sends "go
+# depth N" at levels 1 to 3); and the time of each of the engine's moves.
+pychess_levels=${PYCHESS_LEVELS:-1 5 10 15 20}
+
+check_pychess_levels() {
+    local engine=$1 tag=$2 dir=$3 level range lo hi elo skill
+    range=$(uci_spin "$engine" UCI_Elo)
+    skill=$(uci_spin "$engine" 'Skill Level')
+    for level in $pychess_levels; do
+        local problems="" notes="" log n count sub=$dir/level-$level
+        mkdir -p "$sub/home"
+        pychess_setup "$engine" "$tag" "$sub" "$level"
+        pychess_game pychess-levels "$tag-level-$level" "$sub" 12 300
+        local sent first
+        sent=$(pychess_conversation "$log" | sed -n -E 's/^[0-9.]+ setoption name (.*) value (.*)$/\1 \2/p' |
+            paste -s -d ',' - | sed 's/,/, /g')
+        first=$(pychess_conversation "$log" | awk '$2 == "go" { $1 = ""; sub(/^ /, ""); print; exit }')
+        notes+="; sent: ${sent:-nothing}; first: ${first:-no go}"
+        if [ -n "$range" ] && [ "$level" -le 18 ]; then
+            read -r lo hi <<<"$range"
+            elo=$(( (lo * 20 + level * (hi - lo)) / 20 ))
+            in_file "$log" 'DEBUG: setoption name UCI_LimitStrength value true$' ||
+                problems+="no UCI_LimitStrength true; "
+            in_file "$log" "DEBUG: setoption name UCI_Elo value $elo\$" || problems+="no UCI_Elo $elo; "
+        else
+            in_file "$log" 'DEBUG: setoption name UCI_LimitStrength value true' &&
+                problems+="UCI_LimitStrength true at level $level; "
+        fi
+        [ -n "$skill" ] && { in_file "$log" "DEBUG: setoption name Skill Level value $level\$" ||
+            problems+="no Skill Level $level; "; }
+        [ "$count" -gt 0 ] || problems+="the engine did not move; "
+        verdict pychess-levels "$tag level $level" "$problems" "$notes"
+        [ "$count" -gt 0 ] && pychess_move_times "pychess-levels $tag level $level" "$log" "$sub/move-times.txt"
+    done
 }
 
 # The time of each of the engine's moves in pychess: from "ponderhit", or from
 # a go that is not a ponder search, to the bestmove that answers it; and the
 # engine's clock at the end: the last btime pychess sent (the engine is black)
-# less the time of that move and of the moves after it.
+# less the time of that move and of the moves after it (none when pychess
+# sends "go depth N"). pychess_move_times LABEL LOG FILE.
 pychess_move_times() {
-    local tag=$1 log=$2 file=$3 line
+    local label=$1 log=$2 file=$3 line
     line=$(pychess_conversation "$log" | awk -v file="$file" "$awk_times"'
         $2 == "go" && $3 == "ponder" { pondering = 1; next }
         $2 == "stop" { if (pondering) skip = 1; pondering = 0; next }
         $2 == "ponderhit" { kind = "ponderhit"; start = $1; pondering = 0; next }
         $2 == "go" {
             kind = "go"; start = $1; pondering = 0
-            for (i = 3; i < NF; i++) if ($i == "btime") { clock = $(i + 1) / 1000; since = 0 }
+            for (i = 3; i < NF; i++) if ($i == "btime") { clock = $(i + 1) / 1000; since = 0; clocked = 1 }
             next
         }
         $2 == "bestmove" {
@@ -754,43 +1017,82 @@ pychess_move_times() {
             kind = ""
         }
         END {
-            printf "black, %d ponderhit->bestmove %s; %d other go->bestmove %s; its clock at the end %.1f s\n",
-                nhit, stats(hit, nhit), ngo, stats(go, ngo), clock - since
+            printf "black, %d ponderhit->bestmove %s; %d other go->bestmove %s; ",
+                nhit, stats(hit, nhit), ngo, stats(go, ngo)
+            if (clocked) printf "its clock at the end %.1f s\n", clock - since
+            else print "no clock sent"
         }')
     echo "   $line"
-    summary+=("TIMES pychess $tag: $line")
+    summary+=("TIMES $label: $line")
 }
 
 # ---------------------------------------------------------------- gnome-chess
 
-check_gnome_chess() {
-    local engine=$1 tag=$2 dir=$3 problems="" notes=""
-    local log=$dir/gnome-chess.log
+# gnome_chess_game ENGINE TAG DIR DIFFICULTY PROGRAM STEP [LINES]: a game
+# against the engine at DIFFICULTY (easy, normal or hard), the engine's entry
+# in engines.conf with LINES added; we play black, so the engine opens the
+# game. A screenshot PROGRAM-TAG-STEP once it has; gnome-chess's log in $log;
+# adds to $problems.
+gnome_chess_game() {
+    local engine=$1 tag=$2 dir=$3 difficulty=$4 program=$5 step=$6 lines=${7:-} pid
+    log=$dir/gnome-chess.log
     mkdir -p "$dir/home/.config/gnome-chess" "$dir/home/.config/glib-2.0/settings"
     mkdir -p -m 700 "$dir/run"
-    printf '[gui-check-%s]\nprotocol=uci\nbinary=%s\n' "$tag" "$engine" \
-        >"$dir/home/.config/gnome-chess/engines.conf"
-    # We play black, so the engine opens the game.
-    printf "[org/gnome/Chess]\nopponent='gui-check-%s'\nplay-as='black'\ndifficulty='hard'\n" "$tag" \
+    printf '[gui-check-%s]\nprotocol=uci\nbinary=%s\n%s' "$tag" "$engine" "${lines:+$lines
+}" >"$dir/home/.config/gnome-chess/engines.conf"
+    printf "[org/gnome/Chess]\nopponent='gui-check-%s'\nplay-as='black'\ndifficulty='%s'\n" "$tag" "$difficulty" \
         >"$dir/home/.config/glib-2.0/settings/keyfile"
-    local pid
     HOME=$dir/home XDG_RUNTIME_DIR=$dir/run GSETTINGS_BACKEND=keyfile \
         G_MESSAGES_DEBUG=all NO_AT_BRIDGE=1 GDK_DEBUG=no-portals \
         start_group "$log" dbus-run-session -- gnome-chess
     pid=$started
     if wait_for 40 in_file "$log" "Read from engine: 'bestmove"; then sleep 2
     else problems+="the engine played no move; "; fi
-    shot gnome-chess "$tag" 1-engine-moved
+    shot "$program" "$tag" "$step"
     stop_group "$pid"
+    in_file "$log" "Detected AI profile gui-check-$tag" || problems+="engines.conf entry not detected; "
+}
+
+check_gnome_chess() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes="" log
+    gnome_chess_game "$engine" "$tag" "$dir" hard gnome-chess 1-engine-moved
     local chess
     chess=$(grep -a '(gnome-chess:' "$log")
     notes="$(grep -a -c "Read from engine: 'bestmove" "$log") engine moves; $(grep -a -c 'Read from engine' "$log") lines read"
-    in_file "$log" "Detected AI profile gui-check-$tag" || problems+="engines.conf entry not detected; "
     echo "$chess" | grep -q 'Unexpected arguments' &&
         problems+="$(echo "$chess" | grep -o 'Unexpected arguments.*' | sort -u | tr '\n' ';') "
     echo "$chess" | grep -v 'Unexpected arguments' | grep -q -E 'gnome-chess-(WARNING|CRITICAL)' &&
         problems+="warnings: $(echo "$chess" | grep -v 'Unexpected arguments' | grep -E 'gnome-chess-(WARNING|CRITICAL)' | sed 's/.*vala:[0-9]*: //' | sort -u | head -3 | tr '\n' ';') "
     verdict gnome-chess "$tag" "$problems" "$notes"
+}
+
+# The engines.conf lines for gnome-chess's three difficulties that README's
+# "Strength levels" recommends (taken from README), one game at each: the
+# setoption lines gnome-chess sends, and the engine's first move with its
+# time and the depth and nodes of its last report.
+check_gnome_chess_levels() {
+    local engine=$1 tag=$2 dir=$3 difficulty gnome_chess_levels
+    gnome_chess_levels=$(sed -n -E 's/^ *(option-(easy|normal|hard)-[0-9]+=.*[^ ]) *$/\1/p' "$repo/README.md")
+    for difficulty in easy normal hard; do
+        local problems="" notes="" log sub=$dir/$difficulty sent want n
+        mkdir -p "$sub/home"
+        gnome_chess_game "$engine" "$tag" "$sub" "$difficulty" gnome-chess-levels "$difficulty" "$gnome_chess_levels"
+        sent=$(sed -n -E "s/.*Writing line to engine: '(setoption name .*)'$/\1/p" "$log" | paste -s -d ',' - | sed 's/,/, /g')
+        want=$(echo "$gnome_chess_levels" | sed -n -E "s/^option-$difficulty-[0-9]+=(.*) ([^ ]+)$/setoption name \1 value \2/p")
+        while IFS= read -r n; do
+            [ -z "$n" ] || in_file "$log" "Writing line to engine: '$n'" || problems+="no \"$n\" sent; "
+        done <<<"$want"
+        # Each line of the log is stamped HH:MM:SS.mmm in its third field.
+        notes="sent: ${sent:-nothing}; $(grep -a -E "Writing line to engine: 'go |Read from engine: '(info (.* )?depth |bestmove)" "$log" |
+            tr -d "'" | awk '{ split($3, t, ":"); s = t[1] * 3600 + t[2] * 60 + t[3] }
+                / Writing line to engine: go / { go = s; line = $0; sub(/.*engine: /, "", line); sub(/ +$/, "", line) }
+                / Read from engine: info / {
+                    for (i = 1; i < NF; i++) { if ($i == "depth") d = $(i + 1); if ($i == "nodes") k = $(i + 1) } }
+                / Read from engine: bestmove / {
+                    for (i = 1; i < NF; i++) if ($i == "bestmove") m = $(i + 1)
+                    printf "%s: %s in %.3f s, its last report depth %s, %s nodes", line, m, s - go, d, k; exit }')"
+        verdict gnome-chess-levels "$tag $difficulty" "$problems" "$notes"
+    done
 }
 
 # ---------------------------------------------------------------- main
