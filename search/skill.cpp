@@ -11,20 +11,25 @@
 namespace {
 
 // A calibration point: the rating a level is labelled with, the nodes it
-// searches a move, and the loss in centipawns it may mistake for a gain.
+// searches a move, the loss in centipawns it may mistake for a gain, and the
+// lines it chooses from.
 struct T_Level_Point {
     i32 elo;
     u64 nodes;
     i32 weakness;
+    i32 lines;
 };
-// From the weakest to full strength, the nodes growing by a factor of about
-// 2.6 a point; the last point, full strength itself, only bounds the levels
-// just below it; between points both are interpolated linearly, in integers,
-// so that every program of every word size plays the same level alike.
+// From the weakest to full strength, measured in games: the nodes grow
+// about 2.6 times a point from 1175 up and the tolerated loss shrinks. Below
+// 1000 more nodes buy little, for the search cannot see further than a move
+// or two anyway, so the weakest levels also choose from more lines. The last
+// point, full strength itself, only bounds the levels just below it. Between
+// points all three are interpolated linearly, in integers, so that every
+// program of every word size plays the same level alike.
 constexpr T_Level_Point level_points[] = {
-    {LEVEL_MIN_ELO, 24, 700}, {650, 63, 560},     {800, 167, 450},     {950, 440, 360},
-    {1100, 1160, 290},        {1250, 3070, 230},  {1400, 8100, 180},   {1550, 21400, 130},
-    {1700, 56500, 80},        {1850, 150000, 30},  {LEVEL_MAX_ELO, 400000, 0},
+    {LEVEL_MIN_ELO, 167, 650, 10}, {725, 600, 345, 4},       {950, 1400, 280, 4},
+    {1175, 3900, 220, 4},          {1400, 8100, 180, 4},     {1550, 21400, 130, 4},
+    {1700, 56500, 80, 4},          {1850, 150000, 30, 4},    {LEVEL_MAX_ELO, 400000, 0, 4},
 };
 constexpr int LEVEL_POINTS = sizeof(level_points) / sizeof(level_points[0]);
 static_assert(level_points[0].elo == LEVEL_MIN_ELO && level_points[LEVEL_POINTS - 1].elo == LEVEL_MAX_ELO,
@@ -32,8 +37,6 @@ static_assert(level_points[0].elo == LEVEL_MIN_ELO && level_points[LEVEL_POINTS 
 
 // A score this far from equal halves the tolerated loss.
 constexpr i64 DECIDED = 400;
-// The candidate lines a level chooses from.
-constexpr u16 LEVEL_LINES = 4;
 
 u64 random_state = 0x9e3779b97f4a7c15ULL;
 
@@ -59,7 +62,7 @@ T_Level Level_Of_Elo(i32 elo) {
     const i32 span = high.elo - low.elo, part = elo - low.elo;
     level.nodes = low.nodes + (high.nodes - low.nodes) * (u64)part / (u64)span;
     level.weakness = low.weakness - (low.weakness - high.weakness) * part / span;
-    level.lines = LEVEL_LINES;
+    level.lines = (u16)(low.lines - (low.lines - high.lines) * part / span);
     return level;
 }
 

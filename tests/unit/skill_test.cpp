@@ -45,6 +45,7 @@ TEST(Levels, WeakerRatingsSearchLessAndMistakeMore) {
         EXPECT_GE(level.nodes, previous.nodes) << elo;
         EXPECT_LE(level.weakness, previous.weakness) << elo;
         EXPECT_GT(level.lines, 1);
+        EXPECT_LE(level.lines, previous.lines) << elo;
         previous = level;
     }
     EXPECT_GT(Level_Of_Elo(1800).nodes, 20 * Level_Of_Elo(900).nodes);

@@ -15,7 +15,8 @@
 //   --games N           games a point (default 200)
 //   --concurrency N     games at once (default 2)
 //   --table FILE        the table, read first (rows already there are kept
-//                       and serve as anchors) and rewritten after every point
+//                       and serve as anchors; a level measured again gets
+//                       the new row) and rewritten after every point
 //                       (default tools/match/results/calibration-TC.md)
 // Each point's games go to FILE-LABEL-OPPONENT.pgn beside the table.
 import { spawnSync } from 'node:child_process';
@@ -110,7 +111,8 @@ const settings = parseArgs(process.argv.slice(2));
 const rows = readRows(settings.table);
 for (const point of settings.points) {
   const row = playPoint(settings, point, rows);
-  const at = rows.findIndex((old) => old.label === row.label && old.cells[6] === row.cells[6]);
+  // A level has one row: a new measurement replaces the old, whatever its anchor.
+  const at = rows.findIndex((old) => old.label === row.label);
   if (at >= 0) rows[at] = row;
   else rows.push(row);
   rows.sort((a, b) => a.label - b.label);
