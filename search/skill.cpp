@@ -27,7 +27,7 @@ struct T_Level_Point {
 // points all three are interpolated linearly, in integers, so that every
 // program of every word size plays the same level alike.
 constexpr T_Level_Point level_points[] = {
-    {LEVEL_MIN_ELO, 167, 650, 10}, {725, 600, 345, 4},       {950, 1400, 280, 4},
+    {LEVEL_MIN_ELO, 167, 690, 11}, {725, 600, 345, 4},       {950, 1200, 290, 4},
     {1175, 3900, 220, 4},          {1400, 8100, 180, 4},     {1550, 21400, 130, 4},
     {1700, 56500, 80, 4},          {1850, 150000, 30, 4},    {LEVEL_MAX_ELO, 400000, 0, 4},
 };
