@@ -48,6 +48,9 @@ u32 Next_Random() {
     return (u32)((random_state * 0x2545f4914f6cdd1dULL) >> 32);
 }
 
+// A value part / span of the way from low to high, rounded towards low.
+i32 Between(i32 low, i32 high, i32 part, i32 span) { return low - (low - high) * part / span; }
+
 }  // namespace
 
 T_Level Level_Of_Elo(i32 elo) {
@@ -61,8 +64,8 @@ T_Level Level_Of_Elo(i32 elo) {
     level.elo = (u16)elo;
     const i32 span = high.elo - low.elo, part = elo - low.elo;
     level.nodes = low.nodes + (high.nodes - low.nodes) * (u64)part / (u64)span;
-    level.weakness = low.weakness - (low.weakness - high.weakness) * part / span;
-    level.lines = (u16)(low.lines - (low.lines - high.lines) * part / span);
+    level.weakness = Between(low.weakness, high.weakness, part, span);
+    level.lines = (u16)Between(low.lines, high.lines, part, span);
     return level;
 }
 

@@ -49,6 +49,8 @@ TEST(Levels, WeakerRatingsSearchLessAndMistakeMore) {
         previous = level;
     }
     EXPECT_GT(Level_Of_Elo(1800).nodes, 20 * Level_Of_Elo(900).nodes);
+    // The weakest choose from more lines, where more nodes would buy little.
+    EXPECT_GT(Level_Of_Elo(LEVEL_MIN_ELO).lines, Level_Of_Elo(1400).lines);
     EXPECT_LT(Level_Of_Elo(1800).weakness, Level_Of_Elo(900).weakness / 4);
 }
 
