@@ -26,8 +26,9 @@ cross="g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 g++-aarch64-linux-gnu
 # man-db checks the manual page, as lintian does.
 deb="dpkg-dev debhelper fakeroot lintian man-db"
 case "$1" in
-    # The version test: throwaway repositories, and npm's semver library.
-    test) packages="$packages git node-semver"
+    # The version test: throwaway repositories, and npm's semver library;
+    # the book tests: Debian's Polyglot opening book.
+    test) packages="$packages git node-semver gnuchess-book"
           command -v node >/dev/null || packages="$packages nodejs" ;;
     fuzz) packages="$packages clang libclang-rt-dev" ;;
     valgrind) packages="$packages valgrind" ;;

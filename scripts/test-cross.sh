@@ -8,7 +8,8 @@
 # program gets a small wrapper of the Linux program's name; the wrappers of
 # one system sit in one folder, which is also the tests' tools folder.
 # The Clock tests are left out: they hold the engine's clock against wall
-# time, which emulation does not keep to.
+# time, which emulation does not keep to; and so is book_subset, a developer
+# tool of the Linux build (and of the Node one, which test-wasm.sh runs).
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,9 +44,9 @@ fi
 wineserver -p 2>/dev/null || true
 trap 'wineserver -k' EXIT
 
-protocol_tests "$windows/wine/engine64" "$windows/wine" "" '-Clock.*'
-protocol_tests "$windows/wine/engine32" "$windows/wine" 32 '-Clock.*'
-protocol_tests "$arm/qemu/engine-arm64" "$arm/qemu" "" '-Clock.*'
+protocol_tests "$windows/wine/engine64" "$windows/wine" "" '-Clock.*:BookSubset.*'
+protocol_tests "$windows/wine/engine32" "$windows/wine" 32 '-Clock.*:BookSubset.*'
+protocol_tests "$arm/qemu/engine-arm64" "$arm/qemu" "" '-Clock.*:BookSubset.*'
 perft_tests "$windows/wine/perft" "$windows/wine/perft32" "$arm/qemu/perft"
 bench_tests "$linux/bench32" "$windows/wine/bench" "$windows/wine/bench32" "$arm/qemu/bench"
 

@@ -25,7 +25,7 @@ cd "$(dirname "$0")/.."
 . scripts/program-tests.sh
 wasm=$(pwd)/build-wasm
 
-for name in engine perft bench; do
+for name in engine perft bench book_subset; do
     wrap "$wasm/node" "$name" node "$wasm/$name.js"
 done
 mv "$wasm/node/engine" "$wasm/node/engine64"
