@@ -127,6 +127,16 @@ struct T_Depth_Report {
     u64 nodes_iteration;
 };
 
+// A level takes a person's time over its move, counted from the start of the
+// move's clock and never past the cap; stop and quit end the wait.
+void Take_A_Persons_Time(const T_Go_Limits& go, u8 colour, const T_Pace_Facts& facts) {
+    const i64 pace = Pace_Microseconds(go, colour, Game_Ply(), facts);
+    if (pace <= 0) return;
+    const i64 cap = Wall_Cap_Deadline();
+    const i64 until = Move_Clock_Started() + pace;
+    Hold_Until(cap != 0 && cap < until ? cap : until);
+}
+
 void Check_Key(const T_Bitboard* board, u64 key_check) {
     if (board->hash_key != key_check) Out_Text("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
 }
@@ -255,12 +265,9 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     if (chosen_line_only && last.depth)
         Print_Line_Info(colour, last.depth, last.seconds, &PV_line, 0, last.nodes_iteration, nodes_total,
                         Milliseconds_Of_Go());
-    // A level takes a person's time over its move; stop and quit end the wait.
+    // A depth or a node count is no clock, and a stopped search is wanted at once.
     if (level.elo && go.pace && !go.infinite && go.depth == 255 && go.nodes == 0 && !stop_requested) {
-        const i64 pace = Pace_Microseconds(go, colour, Game_Ply(), {legal_count, (u8)(book_move != 0), spread});
-        const i64 cap = Wall_Cap_Deadline();
-        const i64 until = Move_Clock_Started() + pace;
-        if (pace > 0) Hold_Until(cap != 0 && cap < until ? cap : until);
+        Take_A_Persons_Time(go, colour, {legal_count, (u8)(book_move != 0), spread});
         if (quit_requested) return;
     }
     const T_Move best = first_legal ? PV_line.moves[0] : 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "search/search.h"
+#include "tests/unit/test_boards.h"
 
 namespace {
 
@@ -106,6 +107,94 @@ TEST(Levels, TheSameSeedGivesTheSameChoices) {
     EXPECT_EQ(Level_Choice(level, lines.lines, 1, WHITE, PAST_OPENING), 0);
     const std::vector<u16> after_single = choices();
     EXPECT_EQ(after_single, sequence(42));
+}
+
+// In the opening a rook's pawn is chosen far less often than a central
+// move that loses as much; past the opening they are alike.
+TEST(Levels, PeopleDoNotOpenWithTheRookPawns) {
+    const T_Level level = Level_Of_Elo(900);
+    T_Lines lines = {0, 0};
+    lines.lines[0].moves[0] = Move_Word(0, MOVE_QUIET, 12, 28, PAWN);  // e2e4
+    lines.lines[1].moves[0] = Move_Word(0, MOVE_QUIET, 8, 24, PAWN);   // a2a4
+    auto rook_pawn = [&](u16 ply) {
+        int chosen = 0;
+        for (int seed = 1; seed <= 400; ++seed) {
+            Level_Seed((u64)seed * 7919);
+            chosen += Level_Choice(level, lines.lines, lines.count, WHITE, ply) == 1;
+        }
+        return chosen;
+    };
+    EXPECT_LT(rook_pawn(0), rook_pawn(PAST_OPENING) / 3);
+    EXPECT_GT(rook_pawn(PAST_OPENING), 120);
+}
+
+// A level's nodes grow with the time per move from 1400 up, the table's at 2+0.02.
+TEST(Levels, NodesGrowWithTheClockFromTheMiddleLevels) {
+    for (i32 elo : {600, 1000, 1175}) EXPECT_EQ(Level_Nodes(Level_Of_Elo(elo), 10000), Level_Of_Elo(elo).nodes) << elo;
+    for (i32 elo : {1400, 1700, 1900}) {
+        const T_Level level = Level_Of_Elo(elo);
+        EXPECT_EQ(Level_Nodes(level, 70), level.nodes) << elo;
+        EXPECT_EQ(Level_Nodes(level, 0), level.nodes) << elo;  // no clock
+        EXPECT_GT(Level_Nodes(level, 350), level.nodes) << elo;
+        EXPECT_GT(Level_Nodes(level, 1400), Level_Nodes(level, 350)) << elo;
+        EXPECT_LT(Level_Nodes(level, 20), level.nodes) << elo;
+        // Far beyond the reference the growth stops: a level stays a level.
+        EXPECT_EQ(Level_Nodes(level, 1000000), Level_Nodes(level, 100000000)) << elo;
+    }
+    EXPECT_GT(Level_Nodes(Level_Of_Elo(1900), 700) / Level_Of_Elo(1900).nodes,
+              Level_Nodes(Level_Of_Elo(1450), 700) / Level_Of_Elo(1450).nodes);
+}
+
+// The drive against a bare king: the bare king at the edge, and the kings
+// close, are worth more to the stronger side; nothing without a bare king.
+TEST(Levels, BareKingIsDrivenToTheEdge) {
+    auto drive = [](const char* fen) {
+        const T_Bitboard board = Board_From_Fen(fen);
+        return Bare_King_Drive(&board);
+    };
+    EXPECT_GT(drive("3k4/8/8/8/8/8/8/R3K3 w - - 0 1"), drive("8/8/8/3k4/8/8/8/R3K3 w - - 0 1"));
+    EXPECT_GT(drive("8/8/8/3k4/8/3K4/8/R7 w - - 0 1"), drive("8/8/8/3k4/8/8/8/R3K3 w - - 0 1"));
+    EXPECT_EQ(drive("3k4/8/8/8/8/8/8/r3K3 w - - 0 1"), -drive("R3k3/8/8/8/8/8/8/3K4 w - - 0 1"));
+    EXPECT_LT(drive("3K4/8/8/8/8/8/8/r3k3 w - - 0 1"), 0);
+    EXPECT_EQ(drive("4k3/4p3/8/8/8/8/4P3/R3K3 w - - 0 1"), 0);
+    EXPECT_EQ(drive("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), 0);
+}
+
+// A person's time: the whole movetime; on the clock more for a hard move,
+// less for an obvious, a book or a forced one, never more than a tenth of
+// the clock, and nothing without a clock.
+TEST(Levels, PaceSpendsTheClockAsAPersonDoes) {
+    T_Go_Limits go;
+    go.movetime = 2.5;
+    EXPECT_EQ(Pace_Microseconds(go, WHITE, 10, {20, 0, 50}), 2500000);
+    go = T_Go_Limits();
+    EXPECT_EQ(Pace_Microseconds(go, WHITE, 10, {20, 0, 50}), 0);
+    go.wtime = go.btime = 300;
+    go.winc = go.binc = 2;
+    // The mean over many draws of each kind of move.
+    auto mean = [&](T_Pace_Facts facts, u8 colour = WHITE, u16 ply = 30) {
+        Level_Seed(11);
+        i64 sum = 0, most = 0;
+        for (int i = 0; i < 200; ++i) {
+            const i64 pace = Pace_Microseconds(go, colour, ply, facts);
+            sum += pace;
+            most = pace > most ? pace : most;
+        }
+        EXPECT_LE(most, 30000000);  // a tenth of the clock
+        return sum / 200;
+    };
+    const i64 normal = mean({20, 0, 60});
+    EXPECT_GT(normal, 4000000);  // about 300 s over 30 moves and the increment
+    EXPECT_LT(normal, 14000000);
+    EXPECT_GT(mean({20, 0, 10}), normal * 3 / 2);
+    EXPECT_LT(mean({20, 0, 300}), normal * 2 / 3);
+    EXPECT_LT(mean({20, 1, 60}), normal / 2);
+    EXPECT_LT(mean({1, 0, -1}), normal / 5);
+    // Short of time a person hurries.
+    go.wtime = 10;
+    go.winc = 0;
+    EXPECT_LT(mean({20, 0, 60}), 10000000 / 40);
+    EXPECT_GT(mean({20, 0, 60}, BLACK), mean({20, 0, 60}, WHITE) * 10);  // each side by its own clock
 }
 
 }  // namespace
