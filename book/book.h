@@ -54,6 +54,8 @@ inline constexpr u16 BOOK_MAX_MOVES = 64;
 const char* Book_Open(const char* path);
 void Book_Close();
 bool Book_Is_Open();
+// The path of the open book; empty when none is open.
+const char* Book_Path();
 
 // The open book's entries for key in file order, at most capacity of them;
 // returns how many were written (0 when no book is open).

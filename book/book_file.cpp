@@ -15,6 +15,8 @@ constexpr int CHECK_CHUNK_ENTRIES = 4096;
 
 FILE* book_file = nullptr;
 long book_entries = 0;
+// The path of the open book, for the messages about it; a longer path is cut.
+char book_path[4096];
 // The check at open reads the book through this buffer, 64 KB at a time.
 u8 check_chunk[CHECK_CHUNK_ENTRIES * ENTRY_BYTES];
 // The text of a problem that names a number.
@@ -102,6 +104,7 @@ const char* Book_Open(const char* path) {
         return problem;
     }
     book_file = file;
+    snprintf(book_path, sizeof(book_path), "%s", path);
     return nullptr;
 }
 
@@ -112,6 +115,8 @@ void Book_Close() {
 }
 
 bool Book_Is_Open() { return book_file != nullptr; }
+
+const char* Book_Path() { return book_file ? book_path : ""; }
 
 u16 Book_Entries(u64 key, T_Book_Entry* entries, u16 capacity) {
     if (!book_file) return 0;

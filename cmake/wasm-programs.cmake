@@ -34,7 +34,7 @@ add_executable(quarn-web protocol/main.cpp)
 add_executable(quarn-web-async protocol/main.cpp)
 # The unwound stack of a search at its deepest ply fits with room to spare.
 target_link_options(quarn-web-async PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576
-  "-sASYNCIFY_IMPORTS=['Host_Read','Host_Input_Waiting']")
+  "-sASYNCIFY_IMPORTS=['Host_Read','Host_Input_Waiting','Host_Wait_Input']")
 foreach(program quarn-web quarn-web-async)
   target_compile_options(${program} PRIVATE ${WARNINGS} -fno-exceptions -fno-rtti)
   target_link_libraries(${program} PRIVATE engine_core)

@@ -20,6 +20,11 @@ size_t Platform_Read(char* buffer, size_t room);
 // or the input has ended. A check that fails counts as nothing waiting.
 bool Platform_Input_Waiting();
 
+// Waits until Platform_Read would return without waiting, or until the
+// microseconds have passed, whichever comes first; returns whether input is
+// waiting. A host that cannot wait for input looks once and returns.
+bool Platform_Wait_Input(int64_t microseconds);
+
 // Writes all of data to standard output; gives up quietly once the reader
 // has gone, as nothing else can be done then.
 void Platform_Write(const char* data, size_t length);

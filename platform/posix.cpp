@@ -53,14 +53,17 @@ size_t Platform_Read(char* buffer, size_t room) {
     }
 }
 
-bool Platform_Input_Waiting() {
+bool Platform_Wait_Input(int64_t microseconds) {
     fd_set read_set;
     FD_ZERO(&read_set);
     FD_SET(STDIN_FILENO, &read_set);
-    timeval zero = {0, 0};
-    if (select(STDIN_FILENO + 1, &read_set, nullptr, nullptr, &zero) < 0) return false;
+    if (microseconds < 0) microseconds = 0;
+    timeval wait = {(time_t)(microseconds / MICROSECONDS), (suseconds_t)(microseconds % MICROSECONDS)};
+    if (select(STDIN_FILENO + 1, &read_set, nullptr, nullptr, &wait) < 0) return false;
     return FD_ISSET(STDIN_FILENO, &read_set);
 }
+
+bool Platform_Input_Waiting() { return Platform_Wait_Input(0); }
 
 namespace {
 

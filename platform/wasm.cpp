@@ -12,6 +12,7 @@ extern "C" {
 // Defined in platform/wasm.js.
 size_t Host_Read(char* buffer, size_t room);
 int Host_Input_Waiting();
+int Host_Wait_Input(double milliseconds);
 void Host_Write(const char* data, size_t length);
 int Host_Program_Path(char* buffer, size_t room);
 }
@@ -21,6 +22,8 @@ void Platform_Init() {}
 size_t Platform_Read(char* buffer, size_t room) { return Host_Read(buffer, room); }
 
 bool Platform_Input_Waiting() { return Host_Input_Waiting() != 0; }
+
+bool Platform_Wait_Input(int64_t microseconds) { return Host_Wait_Input((double)microseconds / 1000.0) != 0; }
 
 void Platform_Write(const char* data, size_t length) { Host_Write(data, length); }
 

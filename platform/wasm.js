@@ -26,6 +26,11 @@ mergeInto(LibraryManager.library, {
   Host_Input_Waiting: function() {
     return Asyncify.handleAsync(function() { return Module.input.waiting(); });
   },
+
+  // Without shared memory nothing can be waited on: one look, which lets a message in.
+  Host_Wait_Input: function(milliseconds) {
+    return Asyncify.handleAsync(function() { return Module.input.waiting(); });
+  },
 #else
   Host_Read: function(buffer, room) {
     var words = new Int32Array(Module.ring, 0, 4);
@@ -49,6 +54,14 @@ mergeInto(LibraryManager.library, {
 
   Host_Input_Waiting: function() {
     var words = new Int32Array(Module.ring, 0, 4);
+    return Atomics.load(words, 3) || Atomics.load(words, 0) !== Atomics.load(words, 1) ? 1 : 0;
+  },
+
+  Host_Wait_Input: function(milliseconds) {
+    var words = new Int32Array(Module.ring, 0, 4);
+    var changes = Atomics.load(words, 2);
+    if (Atomics.load(words, 3) || Atomics.load(words, 0) !== Atomics.load(words, 1)) return 1;
+    Atomics.wait(words, 2, changes, milliseconds);
     return Atomics.load(words, 3) || Atomics.load(words, 0) !== Atomics.load(words, 1) ? 1 : 0;
   },
 #endif

@@ -76,6 +76,17 @@ bool Platform_Input_Waiting() {
     }
 }
 
+// Neither a pipe nor a console can be waited on for bytes alone: the wait
+// looks again after each millisecond.
+bool Platform_Wait_Input(int64_t microseconds) {
+    const ULONGLONG end = GetTickCount64() + (ULONGLONG)(microseconds > 0 ? (microseconds + 999) / 1000 : 0);
+    for (;;) {
+        if (Platform_Input_Waiting()) return true;
+        if (GetTickCount64() >= end) return false;
+        Sleep(1);
+    }
+}
+
 namespace {
 
 void Write_All(DWORD handle, const char* data, size_t length) {

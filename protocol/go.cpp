@@ -96,6 +96,10 @@ void Parse_Go(T_Bitboard* board, const char* line) {
     limits.lines = (u16)option_multipv;
     limits.ponder_reply = (u8)option_ponder;
     limits.level = Level_Of_Elo(Strength_Elo());
+    limits.pace = (u8)option_pace;
+    // Analysis and a restricted root are no place for the book.
+    const bool book_wanted = (option_own_book || limits.level.elo) && !limits.infinite && limits.searchmoves_count == 0;
+    limits.book = (u8)(book_wanted && Book_Ready());
 
     if (const char* reason = Position_Unsearchable(board)) {
         Out_Text("info string ");

@@ -2,8 +2,10 @@
 // and setoption, whose option names are matched without regard to case.
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
+#include "book/book.h"
 #include "hash/hash.h"
 #include "io/io.h"
 #include "platform/platform.h"
@@ -15,10 +17,12 @@ i32 option_limit_strength = 0;
 i32 option_elo = LEVEL_MAX_ELO;
 i32 option_skill = SKILL_LEVELS;
 i32 option_seed = 0;
+i32 option_own_book = 0;
+i32 option_pace = 1;
 
 namespace {
 
-enum T_Option_Type : u8 { OPTION_SPIN, OPTION_CHECK };
+enum T_Option_Type : u8 { OPTION_SPIN, OPTION_CHECK, OPTION_STRING };
 
 struct T_Option {
     const char* name;
@@ -30,9 +34,40 @@ struct T_Option {
     // or a check's 0 or 1. Null for an option that keeps nothing.
     i32* value;
     // Acts on the value text, once kept; false after a fatal table error.
-    // Null: nothing to do.
+    // Null: nothing to do. A string option keeps its text itself.
     bool (*apply)(const char* value);
+    // A string's default text.
+    const char* (*text_default)();
 };
+
+// The Debian book of played games, the default book where it is installed.
+constexpr const char* DEBIAN_BOOK = "/usr/share/games/gnuchess/book.bin";
+
+const char* Default_Book_File() {
+    static int installed = -1;
+    if (installed < 0) {
+        FILE* file = fopen(DEBIAN_BOOK, "rb");
+        installed = file != nullptr;
+        if (file) fclose(file);
+    }
+    return installed ? DEBIAN_BOOK : "";
+}
+
+// The Book File option: its text, and whether the book must be opened
+// (again) before it is next used.
+char book_file[LINE_CAPACITY];
+bool book_file_set = false;
+bool book_file_changed = true;
+
+// A GUI clears a string option by sending the text that the uci reply shows for an empty default.
+constexpr const char* EMPTY_TEXT = "<empty>";
+
+bool Apply_Book_File(const char* value) {
+    snprintf(book_file, sizeof(book_file), "%s", strcmp(value, EMPTY_TEXT) == 0 ? "" : value);
+    book_file_set = true;
+    book_file_changed = true;
+    return true;
+}
 
 bool Apply_Hash(const char* value) {
     const u16 megabytes = Hash_Option_Value(value);
@@ -48,15 +83,18 @@ bool Apply_Seed(const char*) {
 }
 
 const T_Option options[] = {
-    {"Hash", OPTION_SPIN, HASH_DEFAULT_MB, 1, HASH_MAX_MB, nullptr, Apply_Hash},
-    {"MultiPV", OPTION_SPIN, 1, 1, MAX_LINES, &option_multipv, nullptr},
-    {"Ponder", OPTION_CHECK, 0, 0, 1, &option_ponder, nullptr},
+    {"Hash", OPTION_SPIN, HASH_DEFAULT_MB, 1, HASH_MAX_MB, nullptr, Apply_Hash, nullptr},
+    {"MultiPV", OPTION_SPIN, 1, 1, MAX_LINES, &option_multipv, nullptr, nullptr},
+    {"Ponder", OPTION_CHECK, 0, 0, 1, &option_ponder, nullptr, nullptr},
     // There is one search thread; the option is there for the interfaces that set it.
-    {"Threads", OPTION_SPIN, 1, 1, 1, nullptr, nullptr},
-    {"UCI_LimitStrength", OPTION_CHECK, 0, 0, 1, &option_limit_strength, nullptr},
-    {"UCI_Elo", OPTION_SPIN, LEVEL_MAX_ELO, LEVEL_MIN_ELO, LEVEL_MAX_ELO, &option_elo, nullptr},
-    {"Skill Level", OPTION_SPIN, SKILL_LEVELS, 0, SKILL_LEVELS, &option_skill, nullptr},
-    {"Level Seed", OPTION_SPIN, 0, 0, 2147483647, &option_seed, Apply_Seed},
+    {"Threads", OPTION_SPIN, 1, 1, 1, nullptr, nullptr, nullptr},
+    {"UCI_LimitStrength", OPTION_CHECK, 0, 0, 1, &option_limit_strength, nullptr, nullptr},
+    {"UCI_Elo", OPTION_SPIN, LEVEL_MAX_ELO, LEVEL_MIN_ELO, LEVEL_MAX_ELO, &option_elo, nullptr, nullptr},
+    {"Skill Level", OPTION_SPIN, SKILL_LEVELS, 0, SKILL_LEVELS, &option_skill, nullptr, nullptr},
+    {"Level Seed", OPTION_SPIN, 0, 0, 2147483647, &option_seed, Apply_Seed, nullptr},
+    {"Level Pace", OPTION_CHECK, 1, 0, 1, &option_pace, nullptr, nullptr},
+    {"OwnBook", OPTION_CHECK, 0, 0, 1, &option_own_book, nullptr, nullptr},
+    {"Book File", OPTION_STRING, 0, 0, 0, nullptr, Apply_Book_File, Default_Book_File},
 };
 
 // The number a spin's value text gives, kept in its range: values beyond it
@@ -137,6 +175,10 @@ void Print_Options() {
         if (option.type == OPTION_CHECK) {
             Out_Text(" type check default ");
             Out_Text(option.default_value ? "true" : "false");
+        } else if (option.type == OPTION_STRING) {
+            const char* text = option.text_default();
+            Out_Text(" type string default ");
+            Out_Text(*text ? text : EMPTY_TEXT);
         } else {
             Out_Text(" type spin default ");
             Out_Int(option.default_value);
@@ -176,3 +218,20 @@ i32 Strength_Elo() {
 }
 
 void Seed_Levels() { Level_Seed(option_seed ? (u64)option_seed : (u64)Platform_Wall_Microseconds()); }
+
+bool Book_Ready() {
+    if (book_file_changed) {
+        book_file_changed = false;
+        Book_Close();
+        const char* path = book_file_set ? book_file : Default_Book_File();
+        if (*path == 0) return false;
+        if (const char* problem = Book_Open(path)) {
+            Out_Text("info string Book File ");
+            Out_Text(path);
+            Out_Text(": ");
+            Out_Text(problem);
+            Out_Text("; playing on without the book\n");
+        }
+    }
+    return Book_Is_Open();
+}

@@ -25,6 +25,8 @@ constexpr u32 POLL_NODES = 1024;
 // messages far more.
 constexpr i64 INPUT_LEAST_GAP = 500;
 constexpr i64 INPUT_COST_SHARE = 20;
+// The longest single wait of Hold_Until, in microseconds.
+constexpr i64 HOLD_LONGEST_WAIT = 20000;
 
 // A search without a limit of its own ends with the end of input: nobody is
 // left to send stop.
@@ -92,6 +94,18 @@ void Poll_Start(bool unlimited) {
 
 void Poll_Node() {
     if (--poll_countdown == 0) Look_Around();
+}
+
+void Hold_Until(i64 wall_deadline) {
+    while (!stop_requested) {
+        const i64 left = wall_deadline - Platform_Wall_Microseconds();
+        if (left <= 0) return;
+        const int got = Read_Waiting_Line(poll_line, LINE_CAPACITY);
+        if (got >= 0) Search_Command(poll_line);
+        else if (Input_Ended()) return;
+        // Wakes for a line at once; the cap on one wait only bounds a look at a half line.
+        else Platform_Wait_Input(left < HOLD_LONGEST_WAIT ? left : HOLD_LONGEST_WAIT);
+    }
 }
 
 void Hold_Bestmove(bool infinite) {

@@ -22,6 +22,10 @@ void Reply_Isready();
 // bestmove names the expected reply, and the strength.
 extern i32 option_multipv;
 extern i32 option_ponder;
+// Whether full strength plays from the book (a level does by itself), and
+// whether a level takes a person's time over its moves.
+extern i32 option_own_book;
+extern i32 option_pace;
 // Skill Level runs from 0 to SKILL_LEVELS, evenly from LEVEL_MIN_ELO to full strength.
 inline constexpr i32 SKILL_LEVELS = 20;
 // The rating the strength options ask for: UCI_Elo when UCI_LimitStrength
@@ -30,6 +34,10 @@ i32 Strength_Elo();
 // Restarts the levels' random choices: from the Level Seed option, or from
 // the clock when it is 0, so that a game replayed does not repeat itself.
 void Seed_Levels();
+// Whether the book of the Book File option is open for probing; opens it
+// first when the option has changed, writing an info string that names the
+// file and its problem when it cannot be used.
+bool Book_Ready();
 // The option lines of the uci reply.
 void Print_Options();
 // Applies a setoption line; an option the engine does not have is ignored.
@@ -71,6 +79,11 @@ void Poll_Node();
 // or the end of input); answers isready meanwhile. Returns at once when stop
 // or quit has been read already.
 void Hold_Bestmove(bool infinite);
+// Keeps bestmove back until the wall clock (Platform_Wall_Microseconds)
+// reaches the deadline: a level's human pace. Acts on input meanwhile as a
+// search does, so that stop and quit end the wait at once and isready is
+// answered; returns at the end of input too.
+void Hold_Until(i64 wall_deadline);
 
 // ---- Search reports --------------------------------------------------------
 

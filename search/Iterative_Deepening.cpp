@@ -105,15 +105,27 @@ bool Apply_Go_Limits() {
 }
 
 // A level's move: one of the lines of the last complete depth, in PV_line.
-void Play_Level_Choice(u8 colour) {
+// Returns how much the second line loses against the best (-1 with one line).
+i32 Play_Level_Choice(u8 colour) {
     const T_PV* lines;
     const u16 count = Complete_Lines(&lines);
-    if (count == 0) return;  // stopped before a depth completed: the best line so far
-    const T_PV& chosen = lines[Level_Choice(level, lines, count, colour)];
+    if (count == 0) return -1;  // stopped before a depth completed: the best line so far
+    const T_PV& chosen = lines[Level_Choice(level, lines, count, colour, Game_Ply())];
     PV_Restore(&chosen);
     best_from = From_Square(chosen.moves[0]);
     best_to = To_Square(chosen.moves[0]);
+    if (count < 2) return -1;
+    const i64 spread = (i64)lines[0].score_move - (i64)lines[1].score_move;
+    return (i32)(spread < 0 ? -spread : spread > SCORE_MATE ? SCORE_MATE : spread);
 }
+
+// The report of the last complete depth, kept for a level that writes only
+// the line of the move it plays.
+struct T_Depth_Report {
+    u8 depth;
+    double seconds;
+    u64 nodes_iteration;
+};
 
 void Check_Key(const T_Bitboard* board, u64 key_check) {
     if (board->hash_key != key_check) Out_Text("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
@@ -140,7 +152,15 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     const u8 colour = board->colour_move;
     go_running = &go;
     go_colour = colour;
+    board->value_white_material = Material_Count<WHITE>(board);
+    board->value_black_material = Material_Count<BLACK>(board);
     level = go.infinite ? T_Level() : go.level;
+    if (level.elo) {
+        level.nodes = Level_Nodes(level, Move_Milliseconds(go, colour));
+        const u16 opponent = colour ? board->value_black_material : board->value_white_material;
+        if (opponent == 0) level = Level_Against_Bare_King(level);
+    }
+    drive_bare_king = level.elo != 0;
     pondering = go.ponder;
     nodes_root = nodes_search = nodes_total = nodes_entered = 0;
     Wall_Cap_Start(colour, -1, -1, -1);
@@ -157,8 +177,6 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
         unlimited = Apply_Go_Limits();
     }
 
-    board->value_white_material = Material_Count<WHITE>(board);
-    board->value_black_material = Material_Count<BLACK>(board);
     const i32 eval_check = (i32)board->value_white_material - (i32)board->value_black_material;
     Start_Position_Key(board);
     const u64 key_check = board->hash_key;
@@ -181,9 +199,19 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     // Several lines, as many as there are moves for them; a level chooses among a few.
     const u16 asked = go.lines > level.lines ? go.lines : level.lines;
     const u16 lines = asked < legal_count ? asked : legal_count > 0 ? legal_count : 1;
+    // A level asked for one line writes only the line of the move it plays, once it has chosen.
+    const bool chosen_line_only = level.elo && go.lines == 1 && asked > 1;
+    T_Depth_Report last = {0, 0, 0};
+    // A move from the book needs no search.
+    const T_Move book_move = go.book && first_legal ? Opening_Book_Move(board, level) : 0;
+    if (book_move) {
+        PV_line.moves[0] = book_move;
+        best_from = From_Square(book_move);
+        best_to = To_Square(book_move);
+    }
 
     bool mate = false;
-    for (u8 d = 1; d <= plan.depth_limit; ++d) {
+    for (u8 d = 1; d <= plan.depth_limit && !book_move; ++d) {
         if (mate || d > MAX_DEPTH || stop_search) break;
         if (d > 1 && (Wall_Cap_Passed() || Move_Deadline_Passed())) break;
         nodes_previous = nodes_root + nodes_search;
@@ -204,8 +232,11 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
         Check_Key(board, key_check);
         const u64 nodes_iteration = nodes_root + nodes_search;
         nodes_total += nodes_iteration;
-        if (asked > 1) Print_Lines(colour, d, seconds, nodes_iteration, nodes_total, Milliseconds_Of_Go());
-        else Print_Iteration_Info(colour, d, seconds, score, nodes_iteration, nodes_total, Milliseconds_Of_Go());
+        last = {d, seconds, nodes_iteration};
+        if (!chosen_line_only) {
+            if (asked > 1) Print_Lines(colour, d, seconds, nodes_iteration, nodes_total, Milliseconds_Of_Go());
+            else Print_Iteration_Info(colour, d, seconds, score, nodes_iteration, nodes_total, Milliseconds_Of_Go());
+        }
 
         // With several lines a mate in one of them ends the search only once every line has one.
         mate = asked > 1 ? Every_Line_Mates(lines) : Is_Mate_Score(score);
@@ -219,7 +250,19 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     if (quit_requested) return;
 
     Check_Key(board, key_check);
-    if (level.elo) Play_Level_Choice(colour);
+    // The lines to choose from are those of this go's search: a level against a bare king searches one.
+    const i32 spread = level.elo && asked > 1 && !book_move ? Play_Level_Choice(colour) : -1;
+    if (chosen_line_only && last.depth)
+        Print_Line_Info(colour, last.depth, last.seconds, &PV_line, 0, last.nodes_iteration, nodes_total,
+                        Milliseconds_Of_Go());
+    // A level takes a person's time over its move; stop and quit end the wait.
+    if (level.elo && go.pace && !go.infinite && go.depth == 255 && go.nodes == 0 && !stop_requested) {
+        const i64 pace = Pace_Microseconds(go, colour, Game_Ply(), {legal_count, (u8)(book_move != 0), spread});
+        const i64 cap = Wall_Cap_Deadline();
+        const i64 until = Move_Clock_Started() + pace;
+        if (pace > 0) Hold_Until(cap != 0 && cap < until ? cap : until);
+        if (quit_requested) return;
+    }
     const T_Move best = first_legal ? PV_line.moves[0] : 0;
     T_Move reply = 0;
     if (best && go.ponder_reply)

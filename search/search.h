@@ -68,22 +68,63 @@ inline constexpr u16 MAX_ROOT_MOVES = 256;  // the capacity of a move list
 inline constexpr i32 LEVEL_MIN_ELO = 500;
 inline constexpr i32 LEVEL_MAX_ELO = 1950;
 
-// A level below full strength: its rating, the nodes it searches a move, the
-// loss in centipawns it may take for a gain, and the lines it chooses from.
+// A level below full strength: its rating, the nodes it searches a move at
+// the reference clock, the loss in centipawns it may take for a gain, the
+// lines it chooses from, its blunders per thousand moves, the plies of a
+// game it follows the book, the per cent of its book choices spread evenly
+// over the book's moves, and how its nodes grow with the time per move (in
+// 256ths of a doubling of the nodes per doubling of the time).
 // The default, elo 0, is full strength.
 struct T_Level {
     u16 elo = 0;
     u64 nodes = 0;
     i32 weakness = 0;
     u16 lines = 1;
+    u16 blunder = 0;
+    u8 book_plies = 0;
+    u8 book_stray = 0;
+    u16 clock_growth = 0;
 };
 // The level of a rating; full strength from LEVEL_MAX_ELO on.
 T_Level Level_Of_Elo(i32 elo);
-// Restarts the levels' random choices: the same seed, the same choices.
+// The level's nodes for a move with move_ms milliseconds of the clock (0:
+// no clock, the table's nodes): a person thinks further with more time.
+u64 Level_Nodes(const T_Level& level, i64 move_ms);
+// Restarts the levels' random choices and their pace: the same seed, the
+// same choices.
 void Level_Seed(u64 seed);
+// The next number of the levels' random sequence.
+u32 Level_Random();
 // Which of the lines, best first with exact scores, the level plays; colour
-// is the side to move. Draws from the random sequence once per line.
-u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour);
+// is the side to move, game_ply the plies played in the game. Draws from
+// the random sequence once per line, and once more at a level that blunders.
+u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour, u16 game_ply);
+
+// The opening book's move for the position, drawn by the book's weights
+// at this level (full strength for OwnBook), or 0 when the book has none
+// for it or the level has left the book. A book move that is not legal in
+// its position is reported, and the book closed.
+T_Move Opening_Book_Move(T_Bitboard* board, const T_Level& level);
+
+// xorshift64*: the same sequence on every system and word size.
+inline u32 Next_Random(u64* state) {
+    *state ^= *state >> 12;
+    *state ^= *state << 25;
+    *state ^= *state >> 27;
+    return (u32)((*state * 0x2545f4914f6cdd1dULL) >> 32);
+}
+
+// A level against a bare king: it searches more and plays its best line
+// (or, below BARE_KING_CAREFUL_ELO, nearly so), and the search's static
+// score drives the bare king to the edge, so that a won ending is won.
+inline constexpr i32 BARE_KING_CAREFUL_ELO = 1000;
+T_Level Level_Against_Bare_King(const T_Level& level);
+// Whether the search's static score carries the drive: set for levels only,
+// so that full strength keeps its own judgement.
+extern u8 drive_bare_king;
+// The drive, in centipawns from White's point of view: the bare king near
+// the edge and the kings near each other are worth more to the stronger side.
+i32 Bare_King_Drive(const T_Bitboard* board);
 
 // The limits of one go, from the parser to the driver. The defaults are the
 // values of a go that gives none: depth and movestogo 255, times -1 (in
@@ -102,6 +143,8 @@ struct T_Go_Limits {
     u16 lines = 1;          // analysis lines, best first (1 to MAX_LINES): the MultiPV option
     u8 ponder_reply = 0;    // bestmove names the expected reply: the Ponder option
     T_Level level;          // the strength options; analysis (go infinite) is at full strength
+    u8 pace = 0;            // a level takes the time of a person on the clock: the Level Pace option
+    u8 book = 0;            // the opening book may give the move: OwnBook, or a level, with a good book open
     // searchmoves: the root searches only the legal moves among these texts;
     // they point into a copy of the line that lasts until the next go is read.
     u16 searchmoves_count = 0;
@@ -157,6 +200,21 @@ u16 Complete_Lines(const T_PV** lines);
 i32 Quiescence_White(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
 i32 Quiescence_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
 
+// ---- A level's pace ---------------------------------------------------------
+
+// Restarts the pace's own random sequence, so that the pace never changes a move.
+void Pace_Seed(u64 seed);
+// What a person's time on a move depends on.
+struct T_Pace_Facts {
+    u16 legal_count;  // 1: a forced move
+    u8 book;          // the move came from the book
+    i32 spread;       // how much the second line loses against the best, in centipawns; -1: no second line
+};
+// The wall-clock microseconds a level takes for its move, counted from the
+// start of the move's clock: the whole movetime, or on the clock a share of
+// the time left as a person spends it; 0 when the go has neither.
+i64 Pace_Microseconds(const T_Go_Limits& go, u8 colour, u16 game_ply, const T_Pace_Facts& facts);
+
 // ---- Move ordering -------------------------------------------------------------
 
 extern T_Move killer_1[MAX_PLY + 1];
@@ -188,12 +246,19 @@ struct T_Time_Plan {
     double budget;
 };
 T_Time_Plan Time_Plan(u8 colour_move, u16 game_ply, const T_Go_Limits& limits);
+// The time one move may take on average, in milliseconds: movetime, or the
+// side's clock over 40 moves plus its increment; 0 when the go gives neither.
+i64 Move_Milliseconds(const T_Go_Limits& go, u8 colour_move);
 
 // Wall-clock cap of one go, measured from the moment go was read: the search
 // never runs past movetime, nor past half the side's remaining clock.
 // It also marks the start of the go for Milliseconds_Of_Go.
 void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime);
 bool Wall_Cap_Passed();
+// The wall clock (Platform_Wall_Microseconds) at which the move's clock
+// started (the go, or its ponderhit), and the cap's deadline (0: no cap).
+i64 Move_Clock_Started();
+i64 Wall_Cap_Deadline();
 // Depth 1 gives the answer, so the clocks leave it alone: the hard limit
 // waits for depth 2, and the cap's deadline for depth 1 lies at least
 // DEPTH_ONE_LEAST after go, which only capture trees that explode reach.

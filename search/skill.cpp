@@ -5,31 +5,45 @@
 // sight in complex positions first, and the tolerated loss grows. Decided
 // positions are played carefully (a won game is played to win, a lost one
 // not thrown away), and a capture or promotion that the search finds best
-// is missed less often than a quiet move.
+// is missed less often than a quiet move. Beginners also blunder now and
+// then, as beginners do: on a few moves a game any searched line will do.
 #include "search/search.h"
 
 namespace {
 
 // A calibration point: the rating a level is labelled with, the nodes it
-// searches a move, the loss in centipawns it may mistake for a gain, and the
-// lines it chooses from.
+// searches a move, the loss in centipawns it may mistake for a gain, the
+// lines it chooses from, its blunders per thousand moves, how many plies
+// of a game it follows the book, the share of its book choices that stray
+// evenly over the book's moves (per cent), and how its nodes grow with the
+// time per move (per 256 of a doubling of the nodes for each doubling).
 struct T_Level_Point {
     i32 elo;
     u64 nodes;
     i32 weakness;
     i32 lines;
+    i32 blunder;
+    i32 book_plies;
+    i32 book_stray;
+    i32 clock_growth;
 };
 // From the weakest to full strength, measured in games: the nodes grow
 // about 2.6 times a point from 1175 up and the tolerated loss shrinks. Below
 // 1000 more nodes buy little, for the search cannot see further than a move
 // or two anyway, so the weakest levels also choose from more lines. The last
 // point, full strength itself, only bounds the levels just below it. Between
-// points all three are interpolated linearly, in integers, so that every
-// program of every word size plays the same level alike.
+// points all are interpolated linearly, in integers, so that every program
+// of every word size plays the same level alike.
 constexpr T_Level_Point level_points[] = {
-    {LEVEL_MIN_ELO, 167, 690, 11}, {725, 600, 345, 4},       {950, 1200, 290, 4},
-    {1175, 3900, 220, 4},          {1400, 8100, 180, 4},     {1550, 21400, 130, 4},
-    {1700, 56500, 80, 4},          {1850, 150000, 30, 4},    {LEVEL_MAX_ELO, 400000, 0, 4},
+    {LEVEL_MIN_ELO, 167, 400, 12, 80, 6, 50, 0},
+    {725, 600, 300, 6, 50, 8, 40, 0},
+    {950, 1200, 270, 4, 25, 10, 30, 0},
+    {1175, 3900, 220, 4, 10, 12, 25, 0},
+    {1400, 8100, 180, 4, 0, 14, 20, 32},
+    {1550, 21400, 130, 4, 0, 16, 15, 96},
+    {1700, 56500, 80, 4, 0, 18, 10, 144},
+    {1850, 150000, 30, 4, 0, 20, 5, 180},
+    {LEVEL_MAX_ELO, 400000, 0, 4, 0, 40, 0, 256},
 };
 constexpr int LEVEL_POINTS = sizeof(level_points) / sizeof(level_points[0]);
 static_assert(level_points[0].elo == LEVEL_MIN_ELO && level_points[LEVEL_POINTS - 1].elo == LEVEL_MAX_ELO,
@@ -37,19 +51,52 @@ static_assert(level_points[0].elo == LEVEL_MIN_ELO && level_points[LEVEL_POINTS 
 
 // A score this far from equal halves the tolerated loss.
 constexpr i64 DECIDED = 400;
+// On a blunder the tolerated loss is this large: any line that is not mated.
+constexpr i64 BLUNDER_WEAKNESS = 2000;
+// In the first OPENING_PLIES plies of a game a move nobody makes that early
+// (a rook, a rook's pawn, a knight to the rim, the king) draws a quarter.
+constexpr u16 OPENING_PLIES = 20;
+constexpr i64 UNNATURAL_SHARE = 4;
+// The time per move at which the nodes are those of the table: 2+0.02.
+constexpr i64 REFERENCE_MOVE_MS = 70;
+// The clock's effect is kept within these many doublings of the time, in 256ths.
+constexpr i64 LEAST_DOUBLINGS = -3 * 256;
+constexpr i64 MOST_DOUBLINGS = 6 * 256;
 
 u64 random_state = 0x9e3779b97f4a7c15ULL;
 
-// xorshift64*: the same sequence on every system and word size.
-u32 Next_Random() {
-    random_state ^= random_state >> 12;
-    random_state ^= random_state << 25;
-    random_state ^= random_state >> 27;
-    return (u32)((random_state * 0x2545f4914f6cdd1dULL) >> 32);
-}
+u32 Next_Level_Random() { return Next_Random(&random_state); }
 
 // A value part / span of the way from low to high, rounded towards low.
 i32 Between(i32 low, i32 high, i32 part, i32 span) { return low - (low - high) * part / span; }
+
+// log2 of x in 256ths, straight between the powers of two: x >= 1.
+i64 Log2_256(u64 x) {
+    i64 whole = 0;
+    while ((x >> whole) > 1) ++whole;
+    const u64 power = 1ULL << whole;
+    return whole * 256 + (i64)((x - power) * 256 / power);
+}
+
+// 2 to the power y / 256 times value, straight between the powers of two.
+u64 Times_Power_Of_Two(u64 value, i64 y) {
+    const i64 whole = y >= 0 ? y / 256 : -((-y + 255) / 256);
+    const u64 fraction = (u64)(y - whole * 256);  // 0 to 255
+    const u64 scaled = value + value * fraction / 256;
+    return whole >= 0 ? scaled << whole : scaled >> -whole;
+}
+
+bool Unnatural_Early(T_Move move) {
+    if (Captured_Piece(move) != 0) return false;
+    const u8 piece = Moving_Piece(move), from_file = From_Square(move) & 7, to_file = To_Square(move) & 7;
+    switch (piece) {
+    case ROOK: return true;
+    case PAWN: return from_file == 0 || from_file == 7;
+    case KNIGHT: return to_file == 0 || to_file == 7;
+    case KING: return Move_Kind(move) != MOVE_CASTLING_KING && Move_Kind(move) != MOVE_CASTLING_QUEEN;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -66,12 +113,29 @@ T_Level Level_Of_Elo(i32 elo) {
     level.nodes = low.nodes + (high.nodes - low.nodes) * (u64)part / (u64)span;
     level.weakness = Between(low.weakness, high.weakness, part, span);
     level.lines = (u16)Between(low.lines, high.lines, part, span);
+    level.blunder = (u16)Between(low.blunder, high.blunder, part, span);
+    level.book_plies = (u8)Between(low.book_plies, high.book_plies, part, span);
+    level.book_stray = (u8)Between(low.book_stray, high.book_stray, part, span);
+    level.clock_growth = (u16)Between(low.clock_growth, high.clock_growth, part, span);
     return level;
 }
 
-void Level_Seed(u64 seed) { random_state = seed ? seed : 0x9e3779b97f4a7c15ULL; }
+u64 Level_Nodes(const T_Level& level, i64 move_ms) {
+    if (move_ms <= 0 || level.clock_growth == 0) return level.nodes;
+    i64 doublings = Log2_256((u64)move_ms) - Log2_256((u64)REFERENCE_MOVE_MS);
+    doublings = doublings < LEAST_DOUBLINGS ? LEAST_DOUBLINGS : doublings > MOST_DOUBLINGS ? MOST_DOUBLINGS : doublings;
+    const u64 nodes = Times_Power_Of_Two(level.nodes, doublings * level.clock_growth / 256);
+    return nodes > 0 ? nodes : 1;
+}
 
-u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour) {
+void Level_Seed(u64 seed) {
+    random_state = seed ? seed : 0x9e3779b97f4a7c15ULL;
+    Pace_Seed(seed);
+}
+
+u32 Level_Random() { return Next_Level_Random(); }
+
+u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour, u16 plies_played) {
     if (count < 2) return 0;
     auto own = [&](i32 score) { return colour == WHITE ? (i64)score : -(i64)score; };
     const i64 best = own(lines[0].score_move);
@@ -80,14 +144,17 @@ u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour) 
     const i64 magnitude = best < 0 ? -best : best;
     i64 weakness = (i64)level.weakness * DECIDED / (DECIDED + magnitude);
     if (Captured_Piece(lines[0].moves[0]) != 0 || Move_Kind(lines[0].moves[0]) >= MOVE_PROMOTION_KNIGHT) weakness /= 2;
+    if (level.blunder && Next_Level_Random() % 1000 < level.blunder) weakness = BLUNDER_WEAKNESS;
+    const bool opening = plies_played < OPENING_PLIES;
     u16 chosen = 0;
     i64 chosen_value = 0;
     for (u16 k = 0; k < count; ++k) {
         // Every line draws, so that the sequence does not depend on the scores.
-        const i64 draw = Next_Random() % 1024;
+        i64 draw = Next_Level_Random() % 1024;
         const i64 loss = best - own(lines[k].score_move);
         // A line that gets mated, or that loses more than the weakness, is never chosen.
         if (k > 0 && (own(lines[k].score_move) < -SCORE_MATE_REPORTED || loss > weakness)) continue;
+        if (opening && Unnatural_Early(lines[k].moves[0])) draw /= UNNATURAL_SHARE;
         const i64 value = weakness * draw / 1024 - loss;
         if (k == 0 || value > chosen_value) {
             chosen = k;

@@ -17,6 +17,7 @@ bool cap_armed = false;
 bool depth_one = true;  // the first depth of the go is still running
 i64 go_started;         // monotonic microseconds
 i64 cap_deadline;
+i64 move_clock_started;
 i64 depth_one_deadline;
 u64 node_limit;  // 0: none
 i64 go_process_start;  // processor time when the go was read
@@ -36,6 +37,8 @@ constexpr i64 DEPTH_ONE_LEAST = 20000;
 // How much longer a move on the clock may think when the Ponder option is on:
 // against itself the engine hits three ponders in four, each answered at once.
 constexpr double PONDER_SPENDING = 2;
+// The moves a clock is taken to last when the time of one move is asked for.
+constexpr double MOVES_OF_A_CLOCK = 40;
 
 }  // namespace
 
@@ -71,6 +74,14 @@ T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, const T_Go_Limits& go) {
     return plan;
 }
 
+i64 Move_Milliseconds(const T_Go_Limits& go, u8 colour_move) {
+    if (go.movetime != -1) return (i64)(go.movetime * 1000);
+    const double clock = colour_move == WHITE ? go.wtime : go.btime;
+    if (clock == -1) return 0;
+    const double increment = colour_move == WHITE ? go.winc : go.binc;
+    return (i64)((clock / MOVES_OF_A_CLOCK + increment) * 1000);
+}
+
 void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime) {
     go_started = Platform_Wall_Microseconds();
     go_process_start = Process_Time();
@@ -81,6 +92,7 @@ void Wall_Cap_Start(u8 colour_move, double wtime, double btime, double movetime)
 
 void Wall_Cap_Rearm(u8 colour_move, double wtime, double btime, double movetime) {
     const i64 now = Platform_Wall_Microseconds();
+    move_clock_started = now;
     const double clock_left = colour_move == WHITE ? wtime : btime;
     double cap = CAP_LONGEST;
     cap_armed = false;
@@ -100,6 +112,10 @@ void Wall_Cap_Rearm(u8 colour_move, double wtime, double btime, double movetime)
 bool Wall_Cap_Passed() {
     return cap_armed && Platform_Wall_Microseconds() >= (depth_one ? depth_one_deadline : cap_deadline);
 }
+
+i64 Move_Clock_Started() { return move_clock_started; }
+
+i64 Wall_Cap_Deadline() { return cap_armed ? cap_deadline : 0; }
 
 void Clock_Depth_One_Done() { depth_one = false; }
 

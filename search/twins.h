@@ -40,7 +40,9 @@ template <int Side> constexpr i32 Mated_Score(int ply) {
     return Side == WHITE ? 1000 * ply - SCORE_MATE : SCORE_MATE - 1000 * ply;
 }
 
-// The static score: the material balance plus the positional evaluation.
+// The static score: the material balance plus the positional evaluation,
+// and at a level the drive against a bare king.
 inline i32 Static_Score(const T_Bitboard* board) {
-    return (i32)board->value_white_material - (i32)board->value_black_material + Evaluate(board);
+    const i32 score = (i32)board->value_white_material - (i32)board->value_black_material + Evaluate(board);
+    return drive_bare_king ? score + Bare_King_Drive(board) : score;
 }

@@ -1,6 +1,7 @@
 // The command loop's replies, byte for byte, and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,12 @@ const std::string UCI_REPLY =
     "option name UCI_Elo type spin default 1950 min 500 max 1950\n"
     "option name Skill Level type spin default 20 min 0 max 20\n"
     "option name Level Seed type spin default 0 min 0 max 2147483647\n"
+    "option name Level Pace type check default true\n"
+    "option name OwnBook type check default false\n"
+    // The Debian book of played games is the default book where it is installed.
+    "option name Book File type string default " +
+    std::string(std::ifstream("/usr/share/games/gnuchess/book.bin") ? "/usr/share/games/gnuchess/book.bin" : "<empty>") +
+    "\n"
     "uciok\n";
 const std::string READY = "readyok\n";
 const std::string UNKNOWN = "WARNING ! Unknown command\n";

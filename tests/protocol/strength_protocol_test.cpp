@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ bool Contains_Move(const std::vector<std::string>& moves, const std::string& mov
     return std::find(moves.begin(), moves.end(), move) != moves.end();
 }
 
+// A level without its human pace: tests want their answers at once.
 std::string Elo(int elo) {
-    return "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value " + std::to_string(elo) + "\n";
+    return "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value " + std::to_string(elo) +
+           "\nsetoption name Level Pace value false\n";
 }
 
 std::string Last_Word_After(const std::string& text, const std::string& key) {
@@ -70,7 +73,9 @@ TEST(Strength, SeedReplaysTheGameAndNoSeedVariesIt) {
     EXPECT_EQ(Self_Play(level + "setoption name Level Seed value 5\n", 12), first);
     EXPECT_NE(Self_Play(level + "setoption name Level Seed value 6\n", 12), first);
     // Skill Level drives the same levels.
-    EXPECT_NE(Self_Play("setoption name Skill Level value 3\nsetoption name Level Seed value 5\n", 12),
+    EXPECT_NE(Self_Play("setoption name Skill Level value 3\nsetoption name Level Seed value 5\n"
+                        "setoption name Level Pace value false\n",
+                        12),
               Self_Play("setoption name Skill Level value 20\n", 12));
 }
 
@@ -88,11 +93,12 @@ TEST(Strength, WeakerLevelsSearchFewerNodes) {
     EXPECT_GT(std::stoull(Last_Word_After(full, " nodes ")), previous);
 }
 
-// Depth, nodes, stop and ponder keep working at a level; analysis is at full strength.
+// Depth, nodes, stop and ponder keep working at a level (out of the book,
+// which answers without a search); analysis is at full strength.
 TEST(Strength, EveryLimitHoldsAtALevel) {
-    const std::string depth_two = Search_Output(Elo(1700) + START + "\ngo depth 2\n");
+    const std::string depth_two = Search_Output(Elo(1700) + MIDDLEGAME + "\ngo depth 2\n");
     EXPECT_EQ(Last_Word_After(depth_two, " depth "), "2") << depth_two;
-    const std::string nodes = Search_Output(Elo(1800) + START + "\ngo nodes 3000\n");
+    const std::string nodes = Search_Output(Elo(1800) + MIDDLEGAME + "\ngo nodes 3000\n");
     EXPECT_LE(std::stoull(Last_Word_After(nodes, " nodes ")), 3000u + 64) << nodes;
     {
         Engine_Session engine;
@@ -112,6 +118,84 @@ TEST(Strength, EveryLimitHoldsAtALevel) {
         ASSERT_TRUE(engine.Read_Until("bestmove", &seen));
         EXPECT_TRUE(Contains_Move(Legal_Moves("position startpos moves e2e4"), Last_Word_After(seen, "bestmove ")));
     }
+}
+
+// A level asked for one line writes only the line of the move it plays.
+TEST(Strength, OneLineAskedShowsOnlyTheLinePlayed) {
+    for (int seed = 1; seed <= 6; ++seed) {
+        const std::string output = Search_Output(Elo(600) + "setoption name Level Seed value " + std::to_string(seed) +
+                                                 "\nucinewgame\n" + MIDDLEGAME + "\ngo wtime 60000 btime 60000\n");
+        EXPECT_EQ(output.find("multipv"), std::string::npos) << output;
+        EXPECT_EQ(output.find("info  nps"), output.rfind("info  nps")) << output;  // one line
+        EXPECT_EQ(Last_Word_After(output, " pv "), Last_Word_After(output, "bestmove ")) << output;
+    }
+}
+
+// The pace: a level takes the whole movetime, waiting after its search,
+// and a stop or an isready during the wait is answered at once.
+TEST(Strength, PaceKeepsTheMovetimeAndAnswersDuringTheWait) {
+    const std::string level = "setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\n";
+    {
+        Engine_Session engine;
+        engine.Send("uci\n" + level + MIDDLEGAME + "\ngo movetime 700\n");
+        ASSERT_TRUE(engine.Read_Until("uciok"));
+        const auto start = std::chrono::steady_clock::now();
+        std::string seen;
+        ASSERT_TRUE(engine.Read_Until("bestmove", &seen));
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // A busy machine only makes it later; the search alone takes a few milliseconds.
+        EXPECT_GE(ms, 600) << seen;
+        EXPECT_TRUE(Contains_Move(Legal_Moves(MIDDLEGAME), Last_Word_After(seen, "bestmove ")));
+    }
+    {
+        Engine_Session engine;
+        engine.Send("uci\n" + level + MIDDLEGAME + "\ngo movetime 60000\n");
+        ASSERT_TRUE(engine.Read_Until("info  nps"));
+        engine.Send("isready\n");
+        std::string seen;
+        ASSERT_TRUE(engine.Read_Until("readyok", &seen, 10));
+        EXPECT_EQ(seen.find("bestmove"), std::string::npos) << seen;
+        engine.Send("stop\n");
+        // Far sooner than the minute of the movetime, however busy the machine.
+        ASSERT_TRUE(engine.Read_Until("bestmove", &seen, 10));
+    }
+    // Without the pace the movetime is only a limit, as at full strength.
+    Engine_Session engine;
+    engine.Send("uci\n" + Elo(1000) + MIDDLEGAME + "\ngo movetime 60000\n");
+    std::string seen;
+    ASSERT_TRUE(engine.Read_Until("bestmove", &seen, 10)) << seen;
+}
+
+// A level wins the rook ending against the engine's own best defence
+// within the 50-move rule, after a game that came to it.
+TEST(Strength, LevelMatesWithARook) {
+    const std::string start = "position fen 8/8/3k4/8/8/8/8/R3K3 w - - 0 1";
+    Engine_Session level, defender;
+    level.Send("uci\n" + Elo(1000) + "setoption name Level Seed value 3\nucinewgame\n");
+    defender.Send("uci\n");
+    // A middlegame first: its lines must not stand in for the ending's own search.
+    level.Send(MIDDLEGAME + "\ngo wtime 60000 btime 60000\n");
+    ASSERT_TRUE(level.Read_Until("bestmove"));
+    std::string moves, last_level_output;
+    for (int ply = 0; ply < 100; ++ply) {
+        const std::string position = start + (moves.empty() ? "" : " moves" + moves);
+        const std::vector<std::string> legal = Legal_Moves(position);
+        if (legal.empty()) {
+            // The defender has no move: the level's last search saw the mate, not a stalemate.
+            EXPECT_EQ(ply % 2, 1) << moves;
+            EXPECT_NE(last_level_output.find("score mate 1 "), std::string::npos) << last_level_output << moves;
+            return;
+        }
+        Engine_Session& mover = ply % 2 == 0 ? level : defender;
+        mover.Send(position + (ply % 2 == 0 ? "\ngo wtime 60000 btime 60000\n" : "\ngo depth 9\n"));
+        std::string seen;
+        ASSERT_TRUE(mover.Read_Until("bestmove", &seen, 60));
+        const std::string move = Last_Word_After(seen, "bestmove ");
+        ASSERT_TRUE(Contains_Move(legal, move)) << move;
+        if (ply % 2 == 0) last_level_output = seen;
+        moves += " " + move;
+    }
+    ADD_FAILURE() << "no mate within 50 moves:" << moves;
 }
 
 }  // namespace

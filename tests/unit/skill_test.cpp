@@ -5,6 +5,9 @@
 
 namespace {
 
+// A game ply past the opening, where every move draws alike.
+constexpr u16 PAST_OPENING = 40;
+
 T_Move Quiet(int n) { return Move_Word(0, MOVE_QUIET, (u32)n, (u32)(n + 8), KNIGHT); }
 T_Move Capture(int n) { return Move_Word(KNIGHT, MOVE_CAPTURE, (u32)n, (u32)(n + 8), BISHOP); }
 
@@ -28,7 +31,7 @@ std::vector<int> Choices(const T_Level& level, const T_Lines& lines, u8 colour, 
     std::vector<int> chosen(lines.count, 0);
     for (int seed = 1; seed <= tries; ++seed) {
         Level_Seed((u64)seed * 7919);
-        ++chosen[Level_Choice(level, lines.lines, lines.count, colour)];
+        ++chosen[Level_Choice(level, lines.lines, lines.count, colour, PAST_OPENING)];
     }
     return chosen;
 }
@@ -68,7 +71,9 @@ TEST(Levels, ChoiceStaysWithinTheWeaknessAndVariesBelowIt) {
 }
 
 TEST(Levels, DecidedGamesAndCapturesAreMissedLess) {
-    const T_Level level = Level_Of_Elo(1100);
+    // A level that does not blunder: a blunder may take any line.
+    const T_Level level = Level_Of_Elo(1450);
+    ASSERT_EQ(level.blunder, 0);
     const i32 step = level.weakness * 3 / 4;  // within the weakness in a level game
     const std::vector<int> level_game = Choices(level, T_Lines{0, -step}, WHITE);
     EXPECT_GT(level_game[1], 0);
@@ -87,7 +92,7 @@ TEST(Levels, TheSameSeedGivesTheSameChoices) {
     const T_Lines lines = {10, 5, 0, -5};
     auto choices = [&]() {
         std::vector<u16> chosen;
-        for (int move = 0; move < 40; ++move) chosen.push_back(Level_Choice(level, lines.lines, lines.count, WHITE));
+        for (int move = 0; move < 40; ++move) chosen.push_back(Level_Choice(level, lines.lines, lines.count, WHITE, PAST_OPENING));
         return chosen;
     };
     auto sequence = [&](u64 seed) {
@@ -98,7 +103,7 @@ TEST(Levels, TheSameSeedGivesTheSameChoices) {
     EXPECT_NE(sequence(42), sequence(43));
     // A single line leaves no choice and draws nothing.
     Level_Seed(42);
-    EXPECT_EQ(Level_Choice(level, lines.lines, 1, WHITE), 0);
+    EXPECT_EQ(Level_Choice(level, lines.lines, 1, WHITE, PAST_OPENING), 0);
     const std::vector<u16> after_single = choices();
     EXPECT_EQ(after_single, sequence(42));
 }

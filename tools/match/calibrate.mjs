@@ -3,7 +3,8 @@
 // known rating and writes what the level measured as, with its 95 % margin,
 // as a table for the README. From 1350 up the anchor is Debian's stockfish
 // at UCI_Elo (one thread); below, a level of ours measured earlier in the
-// same table, so that the ladder chains down and its error adds up.
+// same table, so that the ladder chains down and its error adds up. A level
+// may be measured against several opponents, one row each.
 //
 // Usage: node tools/match/calibrate.mjs [options] POINT...
 //   POINT               LABEL@sf:ELO   our level LABEL against stockfish at UCI_Elo ELO
@@ -73,7 +74,8 @@ function writeTable(file, rows) {
   writeFileSync(file, HEADER + rows.map((row) => `| ${row.cells.join(' | ')} |`).join('\n') + '\n');
 }
 
-const level = (elo) => ['option.UCI_LimitStrength=true', `option.UCI_Elo=${elo}`];
+// The pace only spends the clock: the games run without it.
+const level = (elo) => ['option.UCI_LimitStrength=true', `option.UCI_Elo=${elo}`, 'option.Level Pace=false'];
 
 function playPoint(settings, point, rows) {
   let anchor, opponent, words;
@@ -85,7 +87,8 @@ function playPoint(settings, point, rows) {
     words = [`cmd=${settings.stockfish}`, 'name=stockfish', 'option.Threads=1', 'option.Hash=16',
       'option.Move Overhead=30', 'option.UCI_LimitStrength=true', `option.UCI_Elo=${point.sf}`];
   } else {
-    anchor = rows.find((row) => row.label === point.level);
+    // A level measured against several opponents anchors with its most precise row.
+    anchor = rows.filter((row) => row.label === point.level).sort((a, b) => a.margin - b.margin)[0];
     if (!anchor) fail(`level ${point.level} has no row yet to anchor level ${point.label}`);
     opponent = `level ${point.level}`;
     words = [`cmd=${settings.engine}`, `name=level${point.level}`, ...level(point.level)];
@@ -111,11 +114,11 @@ const settings = parseArgs(process.argv.slice(2));
 const rows = readRows(settings.table);
 for (const point of settings.points) {
   const row = playPoint(settings, point, rows);
-  // A level has one row: a new measurement replaces the old, whatever its anchor.
-  const at = rows.findIndex((old) => old.label === row.label);
+  // A level has one row per opponent: a new measurement replaces the old one.
+  const at = rows.findIndex((old) => old.label === row.label && old.cells[6] === row.cells[6]);
   if (at >= 0) rows[at] = row;
   else rows.push(row);
-  rows.sort((a, b) => a.label - b.label);
+  rows.sort((a, b) => a.label - b.label || a.cells[6].localeCompare(b.cells[6]));
   writeTable(settings.table, rows);
   console.log(`level ${row.label}: measured ${row.cells[1]} ± ${row.cells[2]} (${row.cells[3]} games)`);
 }
