@@ -4,7 +4,8 @@
 # book, and the licence, with the types once for import and once for
 # require, and the Node program as engine.cjs (the package's .js files would
 # be ES modules), gives it the version that git describes, and packs it with
-# npm pack into build-wasm/quarn-VERSION.tgz. Expects the WebAssembly build done (make wasm).
+# npm pack into build-wasm/quarn-VERSION.tgz. Expects the WebAssembly build
+# done (make wasm).
 set -e
 cd "$(dirname "$0")/.."
 out=build-wasm
