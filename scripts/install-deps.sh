@@ -36,8 +36,9 @@ case "$1" in
     deb) packages="$packages $deb" ;;
     dist) packages="$packages $cross $deb zip git" ;;
     fresh-root) packages="$packages debootstrap" ;;
-    # A node and npm of another source than Debian's serve as well.
-    wasm) packages="$packages emscripten chromium firefox-esr"
+    # A node and npm of another source than Debian's serve as well; the
+    # page's opening book is cut from Debian's gnuchess-book.
+    wasm) packages="$packages emscripten gnuchess-book chromium firefox-esr"
           command -v node >/dev/null || packages="$packages nodejs"
           command -v npm >/dev/null || packages="$packages npm" ;;
 esac

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Puts the npm package together in build-wasm/package/ from web/ (its
-# manifest, README and JavaScript), the WebAssembly build and the licence,
-# with the types once for import and once for require, and the Node program
-# as engine.cjs (the package's .js files would be ES modules),
-# gives it the version that git describes, and packs it with npm pack into
-# build-wasm/quarn-VERSION.tgz. Expects the WebAssembly build done (make wasm).
+# manifest, README and JavaScript), the WebAssembly build with its opening
+# book, and the licence, with the types once for import and once for
+# require, and the Node program as engine.cjs (the package's .js files would
+# be ES modules), gives it the version that git describes, and packs it with
+# npm pack into build-wasm/quarn-VERSION.tgz. Expects the WebAssembly build
+# done (make wasm).
 set -e
 cd "$(dirname "$0")/.."
 out=build-wasm
@@ -23,6 +24,6 @@ for file in quarn.mjs node.mjs listeners.mjs ring.mjs worker.mjs stdin-reader.mj
     cp "web/src/$file" "$stage/"
 done
 cp "$out/engine.js" "$stage/engine.cjs"
-cp "$out/engine.wasm" "$out"/quarn-web*.mjs "$out"/quarn-web*.wasm "$stage/"
+cp "$out/engine.wasm" "$out"/quarn-web*.mjs "$out"/quarn-web*.wasm "$out/book.bin" "$stage/"
 (cd "$stage" && npm pkg set "version=$version" && npm pack --silent --pack-destination ..) >/dev/null
 echo "$out/quarn-$version.tgz"

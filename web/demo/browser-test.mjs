@@ -2,7 +2,8 @@
 // it, served with the cross-origin isolation headers and without, from the
 // engine's package folder:
 // - at 1280x800 and at 390x844: games as White and as Black by clicks and
-//   by a typed move, undo, a change of level, an under-promotion and a game
+//   by a typed move, undo, a change of level, the engine's opening at a
+//   level from the package's book, an under-promotion and a game
 //   to mate from FENs, a FEN that is refused, a move of the list clicked and
 //   that position analysed with 3 lines, then Stop; every engine move checked
 //   against chess.js and the board against the moves;
@@ -12,15 +13,17 @@
 //   in a game: the error, and Try again goes on with the game.
 // Screenshots of each step go to the output folder.
 // Usage: node browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default)
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Chess } from 'chess.js';
+import { Start_Moves } from '../test/book.mjs';
 import { Launch_Browser } from './browser.mjs';
 import { Serve } from './serve.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
 const browsers = chosen.length ? chosen : ['chromium', 'firefox'];
+const bookMoves = Start_Moves(readFileSync(join(engineFolder, 'book.bin')));
 mkdirSync(output, { recursive: true });
 // Waits are for the engine's moves and searches, never measured: long
 // enough for a busy machine.
@@ -147,11 +150,12 @@ async function playThrough(page, shot, size) {
   game = await expectGame(page, START, 4, 'a move at the lowest rating');
   await shot(page, `${size}-2-white`);
 
-  // As Black: the board turns, the engine opens, a reply by clicks.
+  // As Black: the board turns, the engine opens from its book, a reply by clicks.
   await page.select('#strength', 'Beginner');
   await page.select('#side', 'b');
   await page.click('#new-game');
   game = await expectGame(page, START, 1, 'the engine opening as White');
+  check(bookMoves.includes(game.moves[0]), `the engine opened ${game.moves[0]}, none of its book's ${bookMoves.join(' ')}`);
   check(await page.$eval('#board', (e) => e.classList.contains('orientation-black')), 'the board does not show Black at the bottom');
   await moveOnBoard(page, game.chess.moves({ verbose: true })[0].lan);
   game = await expectGame(page, START, 3, 'a move as Black and the reply');

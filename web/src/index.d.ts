@@ -48,6 +48,15 @@ export interface Start_Options {
    * default the folder of `quarn.mjs`.
    */
   baseUrl?: string | URL;
+  /**
+   * The opening book that the engine's levels open from, set as its `Book
+   * File` before the first command. By default (true) the package's own
+   * `book.bin`, which a page loads from beside `worker.mjs`. Another book:
+   * in a page its URL, relative to the page's; in Node its path, or a
+   * `file:` URL. false sets no book: the engine keeps its own default (in
+   * Node the system's book where there is one, in a page none).
+   */
+  book?: boolean | string | URL;
 }
 
 /**

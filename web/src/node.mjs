@@ -1,8 +1,11 @@
 // The engine in Node: the package's Node program as a child process,
 // spoken to over its standard input and output. The program says on its
 // channel when it is ready; what it writes on standard error, which the
-// engine itself never writes, tells why it did not start or stopped.
+// engine itself never writes, tells why it did not start or stopped. The
+// program reads real files, so its levels open from a book on the disk:
+// the package's own, another, or the engine's default.
 import { spawn } from 'node:child_process';
+import { resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { Line_Listeners, QUIT_STATUS } from './listeners.mjs';
@@ -71,8 +74,20 @@ class Engine {
   }
 }
 
-export async function startEngine() {
+const PACKAGE_BOOK = new URL('./book.bin', import.meta.url);
+
+// The book's path: the package's own (true, the default), a path or a file
+// URL, or null (false) for the engine's own default Book File.
+function Book_Path(book = true) {
+  if (book === false) return null;
+  const file = book === true ? PACKAGE_BOOK : book;
+  return resolve(file instanceof URL ? fileURLToPath(file) : file);
+}
+
+export async function startEngine(options = {}) {
+  const book = Book_Path(options.book);
   const engine = new Engine();
   await engine.started;
+  if (book) engine.send(`setoption name Book File value ${book}`);
   return engine;
 }

@@ -2,7 +2,8 @@
 // talks UCI to it a line at a time. On a cross-origin-isolated page the
 // lines go through a shared ring that the search reads as it runs;
 // elsewhere they go as messages to the Asyncify build, which lets them in
-// at each look for input.
+// at each look for input. The levels open from a book that the worker puts
+// in the engine's file system: the package's own, the page's, or none.
 import { Line_Listeners, QUIT_STATUS } from './listeners.mjs';
 import { Ring_Create, Ring_Write } from './ring.mjs';
 
@@ -32,7 +33,7 @@ async function Fetch_Failure(url) {
 }
 
 class Engine {
-  constructor(baseUrl, ring) {
+  constructor(baseUrl, ring, book) {
     this.isolated = ring !== null;
     this.ring = ring;
     this.pending = [];
@@ -56,6 +57,7 @@ class Engine {
     this.worker.onmessage = ({ data }) => {
       if (typeof data === 'string') this.lines.Line(data);
       else if (data.started) {
+        if (data.bookFile) this.send(`setoption name Book File value ${data.bookFile}`);
         starting.resolve();
         starting = null;
       }
@@ -70,7 +72,7 @@ class Engine {
       const url = new URL(WORKER, baseUrl ?? import.meta.url);
       Fail(`could not load the worker ${url}: ${await Fetch_Failure(url)}`);
     };
-    this.worker.postMessage({ start: true, ring });
+    this.worker.postMessage({ start: true, ring, book });
   }
 
   send(line) {
@@ -120,11 +122,17 @@ function Folder_Url(baseUrl) {
   return url;
 }
 
+// The book the worker loads: true for the package's own beside it, else a
+// URL relative to the page, or false for none.
+function Book_Url(book = true) {
+  return typeof book === 'boolean' ? book : new URL(book, globalThis.location?.href).href;
+}
+
 export async function startEngine(options = {}) {
   const shared = typeof SharedArrayBuffer === 'function' && globalThis.crossOriginIsolated === true;
   const isolated = options.isolated ?? shared;
   const baseUrl = options.baseUrl === undefined ? null : Folder_Url(options.baseUrl);
-  const engine = new Engine(baseUrl, isolated && shared ? Ring_Create() : null);
+  const engine = new Engine(baseUrl, isolated && shared ? Ring_Create() : null, Book_Url(options.book));
   await engine.started;
   return engine;
 }

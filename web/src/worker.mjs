@@ -1,10 +1,13 @@
 // The engine's web worker. The page's first message chooses the build: with
 // a shared ring (cross-origin-isolated pages) the plain build reads it
 // directly; without one the Asyncify build takes its input from the
-// messages that follow, a string per line. The worker posts {started} once
-// the build is loaded, then every line the engine writes as a string, and
-// its end as {exit}, with main's status; or {error}, with what went wrong,
-// when the build cannot be loaded or the engine stops on a fault.
+// messages that follow, a string per line. It also names the opening book
+// to put in the engine's file system: true for the package's own, a URL, or
+// none. The worker posts {started} once the build is loaded, with bookFile,
+// the book's path for the engine's Book File, when one was asked for; then
+// every line the engine writes as a string, and its end as {exit}, with
+// main's status; or {error}, with what went wrong, when the build cannot be
+// loaded or the engine stops on a fault.
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 let text = '';
@@ -55,6 +58,24 @@ const BUILDS = {
   async: { load: () => import('./quarn-web-async.mjs'), wasm: new URL('./quarn-web-async.wasm', import.meta.url) },
 };
 
+// The package's opening book, and where the engine finds a book in its
+// file system.
+const BOOK = new URL('./book.bin', import.meta.url);
+const BOOK_FILE = '/book.bin';
+
+// The book's bytes, or null when it cannot be fetched: the engine then plays
+// without it, and says so when it looks for the file.
+async function Fetch_Book(url) {
+  try {
+    const response = await fetch(url, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`HTTP ${response.status} ${response.statusText}`.trim());
+    return new Uint8Array(await response.arrayBuffer());
+  } catch (error) {
+    console.warn(`quarn: could not load the book ${url}: ${error.message}; the engine plays without it`);
+    return null;
+  }
+}
+
 // The build's .wasm, fetched and compiled here rather than by its module,
 // so that a failure names the file and its cause.
 async function Instantiate(url, imports) {
@@ -77,8 +98,9 @@ function Fail(error) {
   self.postMessage({ error: error instanceof Error ? error.message : String(error) });
 }
 
-async function Start(ring) {
+async function Start(ring, book) {
   const build = ring ? BUILDS.ring : BUILDS.async;
+  const bookBytes = book ? Fetch_Book(book === true ? BOOK : book) : null;
   const { default: Engine_Module } = await build.load().catch((error) => {
     throw new Error(`could not load the engine's module: ${error.message}`);
   });
@@ -89,7 +111,9 @@ async function Start(ring) {
     };
     Engine_Module({ ring, input, output: Output, instantiateWasm, onAbort: Fail }).then(resolve, reject);
   });
-  self.postMessage({ started: true });
+  const bytes = await bookBytes;
+  if (bytes) engine.FS.writeFile(BOOK_FILE, bytes);
+  self.postMessage({ started: true, bookFile: book ? BOOK_FILE : null });
   // The Asyncify build's main returns through a promise once it has waited.
   const status = await engine.ccall('main', 'number', [], [], { async: true });
   self.postMessage({ exit: status });
@@ -100,7 +124,7 @@ async function Start(ring) {
 self.onunhandledrejection = (event) => Fail(event.reason);
 
 self.onmessage = ({ data }) => {
-  if (typeof data !== 'string') return Start(data.ring).catch(Fail);
+  if (typeof data !== 'string') return Start(data.ring, data.book).catch(Fail);
   chunks.push(encoder.encode(data + '\n'));
   if (wake) wake();
   wake = null;

@@ -6,12 +6,17 @@
 //   be, one case of the table each;
 // - an engine that stops on a fault rejects its pending quit, and with the
 //   line of its standard error that names the fault;
-// - terminate rejects quit and exited with an AbortError.
+// - terminate rejects quit and exited with an AbortError;
+// - the opening book: the cases of book-cases.mjs, and without a book of
+//   startEngine's the engine's own default, the system's book where Debian's
+//   gnuchess-book put one, read by the program from the disk.
 //
 // Usage: node node-test.mjs PACKAGE_FOLDER SCRATCH_FOLDER
-import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { Start_Moves } from './book.mjs';
+import { BOOK_CASES, BOOK_VARIANTS, OPENING_LINES, Opening_Fault } from './book-cases.mjs';
 import { Not_Wasm, Variant as Package_Variant, Without } from './variants.mjs';
 
 const [packageFolder, scratch] = process.argv.slice(2);
@@ -64,6 +69,38 @@ for (const failure of START_FAILURES) {
   engine.terminate();
   const outcomes = [await quitting, await Outcome(engine.exited)];
   Report(outcomes.every((outcome) => outcome.startsWith('AbortError')), `terminate: ${outcomes.join('; ')}`);
+}
+
+// The engine started with a case's book, given its lines: every line it
+// writes until bestmove.
+async function Opening(folder, book, lines) {
+  const { startEngine } = await Interface(folder);
+  const engine = await startEngine(book === undefined ? {} : { book });
+  const written = [];
+  const done = new Promise((resolve) => engine.onLine((line) => (written.push(line), line.startsWith('bestmove') && resolve())));
+  for (const line of lines) engine.send(line);
+  await done;
+  await engine.quit();
+  return written;
+}
+
+// In Node the engine is given the book's path: the package's own, or a file of the folder.
+const bookFolders = Object.fromEntries(Object.entries(BOOK_VARIANTS).map(([name, change]) => [name, Variant(name, change)]));
+for (const test of BOOK_CASES) {
+  const folder = bookFolders[test.folder] ?? packageFolder;
+  const book = typeof test.book === 'string' ? join(folder, test.book) : test.book;
+  const lines = await Opening(folder, book, OPENING_LINES(test.setup));
+  const fault = Opening_Fault(test, lines, packageFolder, join(folder, 'book.bin'));
+  Report(!fault, `opening book, ${test.name}: ${fault ?? lines.at(-1)}`);
+}
+
+const SYSTEM_BOOK = '/usr/share/games/gnuchess/book.bin';
+if (existsSync(SYSTEM_BOOK)) {
+  const lines = await Opening(packageFolder, false, OPENING_LINES(['setoption name Skill Level value 4']));
+  const move = lines.at(-1).split(' ')[1];
+  const named = lines.includes(`option name Book File type string default ${SYSTEM_BOOK}`);
+  Report(named && Start_Moves(readFileSync(SYSTEM_BOOK)).includes(move),
+    `the system's book by default: ${named ? 'named' : 'not named'} in the uci reply, first move ${move}`);
 }
 
 rmSync(variants, { recursive: true, force: true });

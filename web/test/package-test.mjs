@@ -8,6 +8,7 @@
 //   the cause, one case of the table each;
 // - a fault in the running engine rejects exited and the pending quit, and
 //   terminate rejects them with an AbortError;
+// - the opening book: the cases of book-cases.mjs, each in a page of its own;
 // - a page bundled by esbuild, which leaves the worker behind, plays a move
 //   with startEngine({ baseUrl }), and without it is told that worker.mjs
 //   was not found. Screenshots of those pages go to the output folder.
@@ -20,6 +21,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 import { Serve } from '../demo/serve.mjs';
+import { BOOK_CASES, BOOK_VARIANTS, OPENING_LINES, Opening_Fault } from './book-cases.mjs';
 import { BROWSERS, Launch } from './browsers.mjs';
 import { Not_Wasm, Variant as Package_Variant, Without } from './variants.mjs';
 
@@ -88,25 +90,38 @@ async function Ends() {
   return { fault, terminated: await quitting, exited: await Outcome(engine.exited) };
 }
 
+// Runs in the page: the engine started with a case's book, given its lines;
+// every line it writes until bestmove.
+async function Opening({ book, lines }) {
+  const { startEngine } = await import('/engine/quarn.mjs');
+  const engine = await startEngine(book === undefined ? {} : { book });
+  const written = [];
+  const done = new Promise((resolve) => engine.onLine((line) => (written.push(line), line.startsWith('bestmove') && resolve())));
+  for (const line of lines) engine.send(line);
+  await done;
+  engine.terminate();
+  return written;
+}
+
 // Each call of a page function may hang only on a fault of the package: a
 // bound that no busy machine reaches.
-async function Evaluate(page, run) {
+async function Evaluate(page, run, argument) {
   let timer;
   const bound = new Promise((resolve) => (timer = setTimeout(() => resolve('no answer within 60 s'), 60000)));
   try {
-    return await Promise.race([page.evaluate(run), bound]);
+    return await Promise.race([page.evaluate(run, argument), bound]);
   } finally {
     clearTimeout(timer);
   }
 }
 
-async function On_Page(browser, folder, isolated, run) {
+async function On_Page(browser, folder, isolated, run, argument) {
   const server = await Serve(folder, 0, isolated);
   const page = await browser.newPage();
   try {
     await page.goto(`http://127.0.0.1:${server.address().port}/blank.html`);
     Check((await page.evaluate(() => crossOriginIsolated)) === isolated, `crossOriginIsolated is not ${isolated}`);
-    return await Evaluate(page, run);
+    return await Evaluate(page, run, argument);
   } finally {
     await page.close();
     server.close();
@@ -132,6 +147,23 @@ async function Interface_Tests(browser, isolated) {
   return `bestmove ${played.line.split(' ')[1]}, quit ${played.status}; ${START_FAILURES.length} start failures; ${ends.fault}`;
 }
 
+// In a page the engine finds its book at /book.bin; startEngine's book is a
+// URL relative to the page, here of a file in the package's folder.
+const bookFolders = Object.fromEntries(Object.entries(BOOK_VARIANTS).map(([name, change]) => [name, Variant(name, change)]));
+async function Book_Tests(browser, isolated) {
+  const faults = [], moves = [];
+  for (const test of BOOK_CASES) {
+    const book = typeof test.book === 'string' ? `engine/${test.book}` : test.book;
+    const lines = await On_Page(browser, bookFolders[test.folder] ?? packageFolder, isolated, Opening,
+      { book, lines: OPENING_LINES(test.setup) });
+    const fault = Array.isArray(lines) ? Opening_Fault(test, lines, packageFolder, '/book.bin') : lines;
+    if (fault) faults.push(`${test.name}: ${fault}`);
+    else moves.push(`${test.name}: ${lines.at(-1).split(' ')[1]}`);
+  }
+  Check(faults.length === 0, faults.join('; '));
+  return moves.join('; ');
+}
+
 // The page of bundle/ built by esbuild into a folder served as /engine/,
 // with the package's worker and builds in its engine/ folder.
 async function Bundle(format) {
@@ -143,7 +175,7 @@ async function Bundle(format) {
     entryPoints: [join(scratch, 'bundle/page.mjs')], bundle: true, format, outfile: join(site, 'page.js'), logLevel: 'error',
   });
   cpSync(join(here, 'bundle/index.html'), join(site, 'index.html'));
-  for (const file of ['worker.mjs', 'quarn-web.mjs', 'quarn-web.wasm', 'quarn-web-async.mjs', 'quarn-web-async.wasm']) {
+  for (const file of ['worker.mjs', 'quarn-web.mjs', 'quarn-web.wasm', 'quarn-web-async.mjs', 'quarn-web-async.wasm', 'book.bin']) {
     cpSync(join(packageFolder, file), join(site, 'engine', file));
   }
   return site;
@@ -179,11 +211,13 @@ for (const name of BROWSERS) {
   try {
     for (const isolated of [true, false]) {
       const kind = `${name}, ${isolated ? 'isolated' : 'not isolated'}`;
-      try {
-        console.log(`PASS package in ${kind}: ${await Interface_Tests(browser, isolated)}`);
-      } catch (error) {
-        console.log(`FAIL package in ${kind}: ${error.message}`);
-        failed = true;
+      for (const [part, test] of [['package', Interface_Tests], ['opening book', Book_Tests]]) {
+        try {
+          console.log(`PASS ${part} in ${kind}: ${await test(browser, isolated)}`);
+        } catch (error) {
+          console.log(`FAIL ${part} in ${kind}: ${error.message}`);
+          failed = true;
+        }
       }
     }
     try {
