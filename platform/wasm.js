@@ -5,8 +5,9 @@
 //   (web/src/ring.mjs writes it): the Node program and cross-origin-isolated
 //   pages. A read waits on it with Atomics.wait, a look is two loads.
 // - Module.input in the Asyncify build, for pages without isolation, where
-//   no memory is shared: a read awaits the host's next message, and a look
-//   lets the worker's event loop run once so that a message can arrive.
+//   no memory is shared: a read awaits the host's next message, a look
+//   lets the worker's event loop run once so that a message can arrive, and
+//   a wait awaits a message or the end of its time.
 //
 // The ring: four 32-bit words, then the bytes.
 //   [0] bytes written so far   [1] bytes read so far   (both wrap at 2^32)
@@ -27,9 +28,9 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(function() { return Module.input.waiting(); });
   },
 
-  // Without shared memory nothing can be waited on: one look, which lets a message in.
+  // A wait that a message ends early.
   Host_Wait_Input: function(milliseconds) {
-    return Asyncify.handleAsync(function() { return Module.input.waiting(); });
+    return Asyncify.handleAsync(function() { return Module.input.wait(milliseconds); });
   },
 #else
   Host_Read: function(buffer, room) {

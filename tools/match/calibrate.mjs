@@ -87,8 +87,10 @@ function playPoint(settings, point, rows) {
     words = [`cmd=${settings.stockfish}`, 'name=stockfish', 'option.Threads=1', 'option.Hash=16',
       'option.Move Overhead=30', 'option.UCI_LimitStrength=true', `option.UCI_Elo=${point.sf}`];
   } else {
-    // A level measured against several opponents anchors with its most precise row.
-    anchor = rows.filter((row) => row.label === point.level).sort((a, b) => a.margin - b.margin)[0];
+    // A level measured against several opponents anchors the chain with its
+    // own row in the chain, where it has one: the second anchors stand beside it.
+    const own = rows.filter((row) => row.label === point.level);
+    anchor = own.find((row) => row.cells[6].startsWith('level ')) ?? own[0];
     if (!anchor) fail(`level ${point.level} has no row yet to anchor level ${point.label}`);
     opponent = `level ${point.level}`;
     words = [`cmd=${settings.engine}`, `name=level${point.level}`, ...level(point.level)];

@@ -50,6 +50,20 @@ const input = {
     await Next_Turn();
     return chunks.length > 0;
   },
+  // The wait of a level's pace: until a message comes or the time has passed.
+  async wait(milliseconds) {
+    if (chunks.length === 0) {
+      await new Promise((resolve) => {
+        const timer = setTimeout(resolve, milliseconds);
+        wake = () => {
+          clearTimeout(timer);
+          resolve();
+        };
+      });
+      wake = null;
+    }
+    return chunks.length > 0;
+  },
 };
 
 // The two builds, each a module and its .wasm beside this file.
