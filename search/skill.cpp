@@ -35,7 +35,7 @@ struct T_Level_Point {
 // points all are interpolated linearly, in integers, so that every program
 // of every word size plays the same level alike.
 constexpr T_Level_Point level_points[] = {
-    {LEVEL_MIN_ELO, 167, 500, 12, 150, 6, 50, 0},
+    {LEVEL_MIN_ELO, 167, 600, 12, 220, 6, 50, 0},
     {725, 600, 300, 6, 50, 8, 40, 0},
     {950, 1200, 270, 4, 25, 10, 30, 0},
     {1175, 3900, 220, 4, 10, 12, 25, 0},
