@@ -23,7 +23,7 @@ constexpr i32 HARD_SPREAD = 20;
 // A move never takes more than this share of the time left (per cent), and
 // below HURRY_CLOCK seconds a person plays faster still.
 constexpr i64 MOST_OF_CLOCK = 10;
-constexpr double HURRY_CLOCK = 20;
+constexpr double HURRY_CLOCK = 10;
 
 u64 pace_state = 0x5851f42d4c957f2dULL;
 

@@ -191,9 +191,9 @@ TEST(Levels, PaceSpendsTheClockAsAPersonDoes) {
     EXPECT_LT(mean({20, 1, 60}), normal / 2);
     EXPECT_LT(mean({1, 0, -1}), normal / 5);
     // Short of time a person hurries.
-    go.wtime = 10;
+    go.wtime = 5;
     go.winc = 0;
-    EXPECT_LT(mean({20, 0, 60}), 10000000 / 40);
+    EXPECT_LT(mean({20, 0, 60}), 5000000 / 40);
     EXPECT_GT(mean({20, 0, 60}, BLACK), mean({20, 0, 60}, WHITE) * 10);  // each side by its own clock
 }
 
