@@ -25,6 +25,7 @@ import { existsSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { STOCKFISH_OPTIONS, limitOptions, oursOptions } from './players.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const top = join(here, '..', '..');
@@ -74,18 +75,18 @@ function writeTable(file, rows) {
   writeFileSync(file, HEADER + rows.map((row) => `| ${row.cells.join(' | ')} |`).join('\n') + '\n');
 }
 
-// The pace only spends the clock: the games run without it.
-const level = (elo) => ['option.UCI_LimitStrength=true', `option.UCI_Elo=${elo}`, 'option.Level Pace=false'];
+// The words of match.mjs's --engine that set these options; our levels
+// play without the pace (oursOptions), which only spends the clock.
+const words = (options) => options.map(([name, value]) => `option.${name}=${value}`);
+const level = (elo) => words(oursOptions(elo));
 
 function playPoint(settings, point, rows) {
-  let anchor, opponent, words;
+  let anchor, opponent, opponentWords;
   if (point.sf) {
     anchor = { measured: point.sf, margin: 0 };
     opponent = `stockfish UCI_Elo ${point.sf}`;
-    // Its default Move Overhead of 10 ms loses games on time at fast controls
-    // with two games at once, which would be points given to the level.
-    words = [`cmd=${settings.stockfish}`, 'name=stockfish', 'option.Threads=1', 'option.Hash=16',
-      'option.Move Overhead=30', 'option.UCI_LimitStrength=true', `option.UCI_Elo=${point.sf}`];
+    opponentWords = [`cmd=${settings.stockfish}`, 'name=stockfish',
+      ...words([...STOCKFISH_OPTIONS, ...limitOptions(point.sf)])];
   } else {
     // A level measured against several opponents anchors the chain with its
     // own row in the chain, where it has one: the second anchors stand beside it.
@@ -93,12 +94,12 @@ function playPoint(settings, point, rows) {
     anchor = own.find((row) => row.cells[6].startsWith('level ')) ?? own[0];
     if (!anchor) fail(`level ${point.level} has no row yet to anchor level ${point.label}`);
     opponent = `level ${point.level}`;
-    words = [`cmd=${settings.engine}`, `name=level${point.level}`, ...level(point.level)];
+    opponentWords = [`cmd=${settings.engine}`, `name=level${point.level}`, ...level(point.level)];
   }
   const base = settings.table.replace(/\.md$/, '');
   const results = join(mkdtempSync(join(tmpdir(), 'calibrate-')), 'results.json');
   const args = [join(here, 'match.mjs'), '--engine', `cmd=${settings.engine}`, `name=level${point.label}`,
-    ...level(point.label), '--engine', ...words, '--tc', settings.tc, '--games', String(settings.games),
+    ...level(point.label), '--engine', ...opponentWords, '--tc', settings.tc, '--games', String(settings.games),
     '--concurrency', String(settings.concurrency), '--results', results,
     '--pgn', `${base}-${point.label}-${opponent.replaceAll(' ', '_')}.pgn`];
   console.log(`== level ${point.label} against ${opponent}`);

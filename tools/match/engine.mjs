@@ -8,6 +8,7 @@ import { performance } from 'node:perf_hooks';
 
 const HANDSHAKE_MS = 10000;
 const running = new Set();
+const warned = new Set(); // program and option, so that a tool starting many processes warns once
 
 export function killAll() {
   for (const engine of running) engine.kill();
@@ -52,7 +53,11 @@ export class Engine {
     });
     if (!ok) throw new Error(`${this.label}: no uciok from ${this.config.cmd} (${this.alive ? 'timeout' : this.exitReason})`);
     for (const [name, value] of this.config.options) {
-      if (!declared.includes(name.toLowerCase())) console.error(`warning: ${this.label} has no option "${name}"`);
+      const unknown = `${this.config.cmd}\n${name.toLowerCase()}`;
+      if (!declared.includes(name.toLowerCase()) && !warned.has(unknown)) {
+        warned.add(unknown);
+        console.error(`warning: ${this.label} has no option "${name}"`);
+      }
       this.send(`setoption name ${name} value ${value}`);
     }
     if (!(await this.ready())) throw new Error(`${this.label}: no readyok after the options`);
@@ -88,9 +93,10 @@ export class Engine {
   // Sends a go line and returns its search: done resolves to the bestmove
   // ({ move, ponder, at }) or to null when the engine dies first. A ponder
   // search is released by ponderhit or stop; a bestmove before that is
-  // marked early. startedAt is when the engine's clock began to run.
+  // marked early. startedAt is when the engine's clock began to run;
+  // strings collects the search's "info string" lines.
   go(line, ponder) {
-    const search = { released: !ponder, early: false, result: null, startedAt: this.send(line) };
+    const search = { released: !ponder, early: false, result: null, strings: [], startedAt: this.send(line) };
     search.done = new Promise((resolve) => { search.resolve = resolve; });
     if (this.child) this.search = search;
     else search.resolve(null);
@@ -144,8 +150,8 @@ export class Engine {
     this.exited(this.child, 'killed');
   }
 
-  // Resolves with true on a line starting with token, false on a timeout
-  // or the engine's death; every other line goes to onOther.
+  // Resolves with the first line starting with token, or false on a
+  // timeout or the engine's death; every other line goes to onOther.
   waitFor(token, ms, onOther = () => {}) {
     return new Promise((resolve) => {
       const timer = setTimeout(() => finish(false), ms);
@@ -154,7 +160,7 @@ export class Engine {
         this.waiter = null;
         resolve(found);
       };
-      this.waiter = (line) => (line === null ? finish(false) : line.startsWith(token) ? finish(true) : onOther(line));
+      this.waiter = (line) => (line === null ? finish(false) : line.startsWith(token) ? finish(line) : onOther(line));
     });
   }
 
@@ -169,8 +175,9 @@ export class Engine {
       search.early = !search.released;
       search.result = { move: words[1] ?? '', ponder: words[2] === 'ponder' ? words[3] : undefined, at };
       search.resolve(search.result);
-    } else if (this.waiter) {
-      this.waiter(line);
+    } else {
+      if (this.search && words[0] === 'info' && words[1] === 'string') this.search.strings.push(line);
+      this.waiter?.(line);
     }
   }
 

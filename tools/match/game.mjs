@@ -36,15 +36,22 @@ function loss(side, fault, detail = '') {
 }
 
 // Plays the game and returns its end ({ result, reason, fault, faultySide }),
-// the final clocks in ms, the moves, the chess.js game for the PGN, and per
-// side what pondering did and the protocol errors seen.
-// engines: { w, b } (Engine); opening: { name, moves }; tc: { base, inc }
-// in ms; grace: ms past its clock before an engine counts as hung;
-// note(text) writes to the log.
-export async function playGame({ engines, opening, tc, grace, note }) {
-  const chess = new Chess();
+// the final clocks in ms, the moves, the chess.js game for the PGN, the
+// engines' moves as turns ({ side, move: chess.js's, ms from go or
+// ponderhit, the search's info strings }), and per side what pondering did
+// and the protocol errors seen.
+// engines: { w, b } (Engine); opening: { name, moves, fen }: the moves
+// (coordinate notation, space-separated, may be empty) from fen, by default
+// the start position; tc: { base, inc } in ms; grace: ms past its clock
+// before an engine counts as hung; note(text) writes to the log; plies,
+// when given: the game stops unfinished ('*') after that many turns.
+// An engine whose config has a movetime (ms) is sent go movetime instead of
+// the clocks and has no clock to lose on.
+export async function playGame({ engines, opening, tc, grace, note, plies }) {
+  const chess = new Chess(opening.fen);
   const moves = [];
-  for (const text of opening.moves.split(' ')) {
+  const turns = [];
+  for (const text of opening.moves ? opening.moves.split(' ') : []) {
     const move = play(chess, text);
     if (!move) throw new Error(`opening ${opening.name}: ${text} is not legal`);
     moves.push(move.lan);
@@ -54,7 +61,12 @@ export async function playGame({ engines, opening, tc, grace, note }) {
   for (const side of ['w', 'b']) sides[side] = { ponderSearches: 0, ponderhits: 0, ponderMisses: 0, hitMs: [], protocolErrors: [] };
   const pondering = { w: null, b: null };
 
-  const position = () => `position startpos moves ${moves.join(' ')}`;
+  // The position after the moves played and then extra.
+  const position = (extra = []) => {
+    const all = [...moves, ...extra];
+    const start = opening.fen ? `fen ${opening.fen}` : 'startpos';
+    return `position ${start}${all.length ? ` moves ${all.join(' ')}` : ''}`;
+  };
   const goLine = (ponder) => `go ${ponder ? 'ponder ' : ''}wtime ${Math.max(0, Math.floor(clocks.w))} ` +
     `btime ${Math.max(0, Math.floor(clocks.b))} winc ${tc.inc} binc ${tc.inc}`;
   const protocolError = (side, kind, detail) => {
@@ -71,7 +83,7 @@ export async function playGame({ engines, opening, tc, grace, note }) {
     chess.undo();
     if (noMoves) return;
     const engine = engines[side];
-    engine.send(`${position()} ${reply.lan}`);
+    engine.send(position([reply.lan]));
     pondering[side] = { search: engine.go(goLine(true), true), expected: reply.lan };
     sides[side].ponderSearches++;
   };
@@ -116,33 +128,36 @@ export async function playGame({ engines, opening, tc, grace, note }) {
       end = loss(side, resumed.failure);
       break;
     }
+    const { movetime } = engine.config;
     let search = resumed.search;
     if (!search) {
       engine.send(position());
-      search = engine.go(goLine(false), false);
+      search = engine.go(movetime ? `go movetime ${movetime}` : goLine(false), false);
     }
-    const answer = await engine.bestmove(search, clocks[side] + grace);
+    const answer = await engine.bestmove(search, (movetime ?? clocks[side]) + grace);
     if (answer.failure) {
       end = loss(side, answer.failure);
       break;
     }
     const used = answer.at - search.startedAt;
     if (resumed.search) sides[side].hitMs.push(used);
-    clocks[side] -= used;
+    if (!movetime) clocks[side] -= used;
     note(`${engine.label} ${answer.move} in ${used.toFixed(1)} ms from ${resumed.search ? 'ponderhit' : 'go'}, ` +
       `clocks ${clocks.w.toFixed(1)} ${clocks.b.toFixed(1)}`);
     if (clocks[side] < 0) {
       end = loss(side, 'time');
       break;
     }
-    clocks[side] += tc.inc;
+    if (!movetime) clocks[side] += tc.inc;
     const move = play(chess, answer.move);
     if (!move) {
       end = loss(side, 'illegal', ` ${answer.move}`);
       break;
     }
     moves.push(move.lan);
+    turns.push({ side, move, ms: used, strings: search.strings });
     end = ruleEnd(chess);
+    if (!end && turns.length === plies) end = { result: '*', reason: 'ply limit' };
     if (!end && engine.config.ponder && answer.ponder) startPonder(side, answer.ponder);
   }
 
@@ -155,5 +170,5 @@ export async function playGame({ engines, opening, tc, grace, note }) {
     }
   }
   note(`${end.result} ${end.reason}`);
-  return { ...end, clocks, moves, chess, sides };
+  return { ...end, clocks, moves, turns, chess, sides };
 }

@@ -30,10 +30,13 @@ import { appendFileSync, openSync, writeFileSync, writeSync } from 'node:fs';
 import { constants } from 'node:os';
 import { basename } from 'node:path';
 import { performance } from 'node:perf_hooks';
+import { parseClock } from './cli.mjs';
 import { Engine, killAll } from './engine.mjs';
 import { playGame } from './game.mjs';
 import { openings } from './openings.mjs';
 import { gamePgn } from './pgn.mjs';
+import { runPool } from './pool.mjs';
+import { seededRandom } from './random.mjs';
 import { addGame, createTally, gameLine, resultsJson, summaryText } from './tally.mjs';
 
 function fail(message) {
@@ -94,25 +97,17 @@ function parseArgs(argv) {
   if (settings.engines.length !== 2) fail('give exactly two engines');
   if (settings.engines[0].name === settings.engines[1].name) fail('the two engines need different names (name=...)');
   if (!(settings.grace >= 0)) fail('--grace must be a number of seconds');
-  const tc = /^(\d+(?:\.\d+)?)\+(\d+(?:\.\d+)?)$/.exec(settings.tc);
-  if (!tc) fail(`--tc must be BASE+INC in seconds, e.g. 2+0.02, not ${settings.tc}`);
-  settings.clock = { base: Math.round(1000 * tc[1]), inc: Math.round(1000 * tc[2]) };
+  settings.clock = parseClock(settings.tc);
+  if (!settings.clock) fail(`--tc must be BASE+INC in seconds, e.g. 2+0.02, not ${settings.tc}`);
   return settings;
 }
 
 // The openings in the order played: as listed, or shuffled by a seeded
-// generator (mulberry32) so that a seed always gives the same order.
+// generator so that a seed always gives the same order.
 function openingOrder(seed) {
   const order = [...openings];
   if (seed === null) return order;
-  let state = seed >>> 0;
-  const random = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
+  const random = seededRandom(seed);
   for (let i = order.length - 1; i > 0; i--) {
     const j = Math.floor(random() * (i + 1));
     [order[i], order[j]] = [order[j], order[i]];
@@ -157,27 +152,24 @@ async function main() {
   // processes; the slots take the next game of the schedule as they finish.
   const slots = Array.from({ length: settings.concurrency }, (_, slot) =>
     settings.engines.map((config) => new Engine(config, `${config.name}#${slot + 1}`, log)));
-  let next = 0;
-  const runSlot = async (pair) => {
-    while (next < settings.games) {
-      const index = next++;
-      const opening = order[Math.floor(index / 2) % order.length];
-      const [white, black] = index % 2 === 0 ? pair : [pair[1], pair[0]];
-      const game = await playGame({
-        engines: { w: white, b: black }, opening, tc: settings.clock, grace: 1000 * settings.grace,
-        note: (text) => log(`game${index + 1}`, `: ${text}`),
-      });
-      const [whiteName, blackName] = [white.config.name, black.config.name];
-      addGame(tally, game, whiteName, blackName);
-      console.log(gameLine(tally, game, index + 1, settings.games, whiteName, blackName, opening.name));
-      if (settings.pgn) {
-        appendFileSync(settings.pgn, gamePgn(game, {
-          round: index + 1, white: whiteName, black: blackName, timeControl: settings.tc, opening: opening.name, date,
-        }));
-      }
+  const schedule = Array.from({ length: settings.games }, (_, index) => index);
+  await runPool(schedule, settings.concurrency, async (index, slot) => {
+    const pair = slots[slot];
+    const opening = order[Math.floor(index / 2) % order.length];
+    const [white, black] = index % 2 === 0 ? pair : [pair[1], pair[0]];
+    const game = await playGame({
+      engines: { w: white, b: black }, opening, tc: settings.clock, grace: 1000 * settings.grace,
+      note: (text) => log(`game${index + 1}`, `: ${text}`),
+    });
+    const [whiteName, blackName] = [white.config.name, black.config.name];
+    addGame(tally, game, whiteName, blackName);
+    console.log(gameLine(tally, game, index + 1, settings.games, whiteName, blackName, opening.name));
+    if (settings.pgn) {
+      appendFileSync(settings.pgn, gamePgn(game, {
+        round: index + 1, white: whiteName, black: blackName, timeControl: settings.tc, opening: opening.name, date,
+      }));
     }
-  };
-  await Promise.all(slots.map(runSlot));
+  });
   await Promise.all(slots.flat().map((engine) => engine.quit()));
   finish();
 }
