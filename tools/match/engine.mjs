@@ -94,9 +94,12 @@ export class Engine {
   // ({ move, ponder, at }) or to null when the engine dies first. A ponder
   // search is released by ponderhit or stop; a bestmove before that is
   // marked early. startedAt is when the engine's clock began to run;
-  // strings collects the search's "info string" lines.
+  // infoLines counts the search's info lines and strings keeps its "info
+  // string" ones.
   go(line, ponder) {
-    const search = { released: !ponder, early: false, result: null, strings: [], startedAt: this.send(line) };
+    const search = {
+      released: !ponder, early: false, result: null, infoLines: 0, strings: [], startedAt: this.send(line),
+    };
     search.done = new Promise((resolve) => { search.resolve = resolve; });
     if (this.child) this.search = search;
     else search.resolve(null);
@@ -176,7 +179,10 @@ export class Engine {
       search.result = { move: words[1] ?? '', ponder: words[2] === 'ponder' ? words[3] : undefined, at };
       search.resolve(search.result);
     } else {
-      if (this.search && words[0] === 'info' && words[1] === 'string') this.search.strings.push(line);
+      if (this.search && words[0] === 'info') {
+        this.search.infoLines++;
+        if (words[1] === 'string') this.search.strings.push(line);
+      }
       this.waiter?.(line);
     }
   }

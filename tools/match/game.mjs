@@ -38,8 +38,8 @@ function loss(side, fault, detail = '') {
 // Plays the game and returns its end ({ result, reason, fault, faultySide }),
 // the final clocks in ms, the moves, the chess.js game for the PGN, the
 // engines' moves as turns ({ side, move: chess.js's, ms from go or
-// ponderhit, the search's info strings }), and per side what pondering did
-// and the protocol errors seen.
+// ponderhit, the count of the search's info lines and its info strings }),
+// and per side what pondering did and the protocol errors seen.
 // engines: { w, b } (Engine); opening: { name, moves, fen }: the moves
 // (coordinate notation, space-separated, may be empty) from fen, by default
 // the start position; tc: { base, inc } in ms; grace: ms past its clock
@@ -155,7 +155,7 @@ export async function playGame({ engines, opening, tc, grace, note, plies }) {
       break;
     }
     moves.push(move.lan);
-    turns.push({ side, move, ms: used, strings: search.strings });
+    turns.push({ side, move, ms: used, infoLines: search.infoLines, strings: search.strings });
     end = ruleEnd(chess);
     if (!end && turns.length === plies) end = { result: '*', reason: 'ply limit' };
     if (!end && engine.config.ponder && answer.ponder) startPonder(side, answer.ponder);

@@ -3,9 +3,10 @@
 // levels: our levels with Level Pace on, as a person would play them. Each
 // level plays games against stockfish at full strength on a clock, and one
 // more game on go movetime. Prints per level the time per move (wall
-// clock, go to bestmove) by move number, the book moves apart (a move whose
-// search said an "info string" with "book" in it), the clock left at the
-// end and the time forfeits; and what go movetime took.
+// clock, go to bestmove) by move number, the book moves apart (a move with
+// no info line before its bestmove, as our engine plays from its book, or
+// with an "info string" naming the book), the clock left at the end and the
+// time forfeits; and what go movetime took.
 //
 // Usage: node tools/match/level_pace.mjs [flags]   (cd tools/match && npm ci first)
 //   --levels LIST          our levels, UCI_Elo or full (default 500,725,950,1175,1400,1550,1700,1850,full)
@@ -73,7 +74,7 @@ await runPool(jobs, settings.concurrency, async ({ player, movetime, side, index
     return;
   }
   own.forEach((turn, i) => {
-    if (turn.strings.some((line) => /book/i.test(line))) times.book.push(turn.ms);
+    if (!turn.infoLines || turn.strings.some((line) => /book/i.test(line))) times.book.push(turn.ms);
     else times.buckets[BUCKETS.findIndex(([first, last]) => i + 1 >= first && i + 1 <= last)].push(turn.ms);
   });
   times.left.push(game.clocks[side]);
@@ -112,7 +113,7 @@ report([
   `## On the clock: ${settings.games} games per level at ${settings.tc.text}`,
   '',
   'Each cell of moves: count: median / 90th percentile / max (ms), by the level\'s move number; a book move ' +
-    '(its search said an info string with "book") counts apart.',
+    '(no info line before its bestmove, or an info string naming the book) counts apart.',
   '',
   clockTable,
   '',
