@@ -51,6 +51,7 @@ import { basename, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { parseArgs } from 'node:util';
+import { seededRandom } from './match/random.mjs';
 
 const top = fileURLToPath(new URL('..', import.meta.url));
 const MODES = ['infinite', 'timed', 'ponderhit', 'quit', 'saving'];
@@ -105,17 +106,6 @@ function Whole_Number(text, name) {
 const Now = () => process.hrtime.bigint();
 const Milliseconds = (from, to) => Number(to - from) / 1e6;
 
-// mulberry32: a small seeded generator giving floats in [0, 1).
-function Random(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 // One engine process: lines out, and the arrival time of each line in,
 // stamped when its chunk arrives, before any line of it is looked at.
@@ -299,7 +289,7 @@ async function Quit_Try(path, round) {
 // One mode for one engine: the latencies per command, the early rounds, and
 // the error that ended the mode, if one did.
 async function Run_Mode(path, mode) {
-  const random = Random(seed * 4 + MODES.indexOf(mode));
+  const random = seededRandom(seed * 4 + MODES.indexOf(mode));
   const samples = {};
   const result = { samples, early: 0, error: null, name: basename(path) };
   const Add = (command, latency) => (samples[command] ??= []).push(latency);
