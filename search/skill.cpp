@@ -28,17 +28,19 @@ struct T_Level_Point {
     i32 clock_growth;
 };
 // From the weakest to full strength, measured in games: the nodes grow
-// about 2.6 times a point from 1175 up and the tolerated loss shrinks. Below
+// about 2.6 times a point from 1175 up and the tolerated loss shrinks. With
+// more time the levels up to 1400 grow alike, so that their steps stay as
+// they are; above, they grow faster, as stronger players gain more from time. Below
 // 1000 more nodes buy little, for the search cannot see further than a move
 // or two anyway, so the weakest levels also choose from more lines. The last
 // point, full strength itself, only bounds the levels just below it. Between
 // points all are interpolated linearly, in integers, so that every program
 // of every word size plays the same level alike.
 constexpr T_Level_Point level_points[] = {
-    {LEVEL_MIN_ELO, 167, 600, 12, 220, 6, 50, 0},
-    {725, 600, 300, 6, 50, 8, 40, 0},
-    {950, 1200, 270, 4, 25, 10, 30, 0},
-    {1175, 3900, 220, 4, 10, 12, 25, 0},
+    {LEVEL_MIN_ELO, 167, 600, 12, 220, 6, 50, 32},
+    {725, 600, 300, 6, 50, 8, 40, 32},
+    {950, 1200, 270, 4, 25, 10, 30, 32},
+    {1175, 3900, 220, 4, 10, 12, 25, 32},
     {1400, 8100, 180, 4, 0, 14, 20, 32},
     {1550, 21400, 130, 4, 0, 16, 15, 96},
     {1700, 56500, 80, 4, 0, 18, 10, 144},

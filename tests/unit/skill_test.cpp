@@ -128,10 +128,15 @@ TEST(Levels, PeopleDoNotOpenWithTheRookPawns) {
     EXPECT_GT(rook_pawn(PAST_OPENING), 120);
 }
 
-// A level's nodes grow with the time per move from 1400 up, the table's at 2+0.02.
-TEST(Levels, NodesGrowWithTheClockFromTheMiddleLevels) {
-    for (i32 elo : {600, 1000, 1175}) EXPECT_EQ(Level_Nodes(Level_Of_Elo(elo), 10000), Level_Of_Elo(elo).nodes) << elo;
-    for (i32 elo : {1400, 1700, 1900}) {
+// A level's nodes grow with the time per move, the table's at 2+0.02; the
+// weaker levels by less than a doubling for ten times the time.
+TEST(Levels, NodesGrowWithTheClock) {
+    for (i32 elo : {600, 1000, 1300}) {
+        const T_Level level = Level_Of_Elo(elo);
+        EXPECT_GT(Level_Nodes(level, 700), level.nodes) << elo;
+        EXPECT_LT(Level_Nodes(level, 700), 2 * level.nodes) << elo;
+    }
+    for (i32 elo : {600, 1400, 1700, 1900}) {
         const T_Level level = Level_Of_Elo(elo);
         EXPECT_EQ(Level_Nodes(level, 70), level.nodes) << elo;
         EXPECT_EQ(Level_Nodes(level, 0), level.nodes) << elo;  // no clock
