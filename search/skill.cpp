@@ -37,9 +37,9 @@ struct T_Level_Point {
 // points all are interpolated linearly, in integers, so that every program
 // of every word size plays the same level alike.
 constexpr T_Level_Point level_points[] = {
-    {LEVEL_MIN_ELO, 167, 600, 12, 220, 6, 50, 32},
-    {725, 600, 300, 6, 50, 8, 40, 32},
-    {950, 1200, 270, 4, 25, 10, 30, 32},
+    {LEVEL_MIN_ELO, 167, 550, 12, 180, 6, 50, 32},
+    {725, 750, 280, 5, 25, 8, 40, 32},
+    {950, 1100, 280, 4, 25, 10, 30, 32},
     {1175, 3900, 220, 4, 10, 12, 25, 32},
     {1400, 8100, 180, 4, 0, 14, 20, 32},
     {1550, 21400, 130, 4, 0, 16, 15, 96},
