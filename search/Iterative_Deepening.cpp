@@ -166,7 +166,7 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     board->value_black_material = Material_Count<BLACK>(board);
     level = go.infinite ? T_Level() : go.level;
     if (level.elo) {
-        level.nodes = Level_Nodes(level, Move_Milliseconds(go, colour));
+        level = Level_On_Clock(level, Move_Milliseconds(go, colour));
         const u16 opponent = colour ? board->value_black_material : board->value_white_material;
         if (opponent == 0) level = Level_Against_Bare_King(level);
     }

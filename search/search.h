@@ -87,9 +87,9 @@ struct T_Level {
 };
 // The level of a rating; full strength from LEVEL_MAX_ELO on.
 T_Level Level_Of_Elo(i32 elo);
-// The level's nodes for a move with move_ms milliseconds of the clock (0:
-// no clock, the table's nodes): a person thinks further with more time.
-u64 Level_Nodes(const T_Level& level, i64 move_ms);
+// The level for a move with move_ms milliseconds of the clock (0: no clock,
+// the table's level): a person thinks further, and blunders less, with more time.
+T_Level Level_On_Clock(const T_Level& level, i64 move_ms);
 // Restarts the levels' random choices and their pace: the same seed, the
 // same choices.
 void Level_Seed(u64 seed);

@@ -64,6 +64,9 @@ constexpr i64 REFERENCE_MOVE_MS = 70;
 // The clock's effect is kept within these many doublings of the time, in 256ths.
 constexpr i64 LEAST_DOUBLINGS = -3 * 256;
 constexpr i64 MOST_DOUBLINGS = 6 * 256;
+// A beginner given more time blunders less: half as often for every this
+// many doublings of the time.
+constexpr i64 BLUNDER_HALVING_DOUBLINGS = 4;
 
 u64 random_state = 0x9e3779b97f4a7c15ULL;
 
@@ -122,12 +125,15 @@ T_Level Level_Of_Elo(i32 elo) {
     return level;
 }
 
-u64 Level_Nodes(const T_Level& level, i64 move_ms) {
-    if (move_ms <= 0 || level.clock_growth == 0) return level.nodes;
+T_Level Level_On_Clock(const T_Level& level, i64 move_ms) {
+    if (move_ms <= 0) return level;
     i64 doublings = Log2_256((u64)move_ms) - Log2_256((u64)REFERENCE_MOVE_MS);
     doublings = doublings < LEAST_DOUBLINGS ? LEAST_DOUBLINGS : doublings > MOST_DOUBLINGS ? MOST_DOUBLINGS : doublings;
+    T_Level on_clock = level;
     const u64 nodes = Times_Power_Of_Two(level.nodes, doublings * level.clock_growth / 256);
-    return nodes > 0 ? nodes : 1;
+    on_clock.nodes = nodes > 0 ? nodes : 1;
+    on_clock.blunder = (u16)Times_Power_Of_Two(level.blunder, -doublings / BLUNDER_HALVING_DOUBLINGS);
+    return on_clock;
 }
 
 void Level_Seed(u64 seed) {

@@ -129,25 +129,31 @@ TEST(Levels, PeopleDoNotOpenWithTheRookPawns) {
 }
 
 // A level's nodes grow with the time per move, the table's at 2+0.02; the
-// weaker levels by less than a doubling for ten times the time.
-TEST(Levels, NodesGrowWithTheClock) {
+// weaker levels by less than a doubling for ten times the time. Beginners
+// blunder less with more time, more with less.
+TEST(Levels, NodesGrowAndBlundersShrinkWithTheClock) {
+    const T_Level beginner = Level_Of_Elo(LEVEL_MIN_ELO);
+    EXPECT_EQ(Level_On_Clock(beginner, 70).blunder, beginner.blunder);
+    EXPECT_LT(Level_On_Clock(beginner, 350).blunder, beginner.blunder);
+    EXPECT_GT(Level_On_Clock(beginner, 350).blunder, beginner.blunder / 2);
+    EXPECT_GT(Level_On_Clock(beginner, 30).blunder, beginner.blunder);
     for (i32 elo : {600, 1000, 1300}) {
         const T_Level level = Level_Of_Elo(elo);
-        EXPECT_GT(Level_Nodes(level, 700), level.nodes) << elo;
-        EXPECT_LT(Level_Nodes(level, 700), 2 * level.nodes) << elo;
+        EXPECT_GT(Level_On_Clock(level, 700).nodes, level.nodes) << elo;
+        EXPECT_LT(Level_On_Clock(level, 700).nodes, 2 * level.nodes) << elo;
     }
     for (i32 elo : {600, 1400, 1700, 1900}) {
         const T_Level level = Level_Of_Elo(elo);
-        EXPECT_EQ(Level_Nodes(level, 70), level.nodes) << elo;
-        EXPECT_EQ(Level_Nodes(level, 0), level.nodes) << elo;  // no clock
-        EXPECT_GT(Level_Nodes(level, 350), level.nodes) << elo;
-        EXPECT_GT(Level_Nodes(level, 1400), Level_Nodes(level, 350)) << elo;
-        EXPECT_LT(Level_Nodes(level, 20), level.nodes) << elo;
+        EXPECT_EQ(Level_On_Clock(level, 70).nodes, level.nodes) << elo;
+        EXPECT_EQ(Level_On_Clock(level, 0).nodes, level.nodes) << elo;  // no clock
+        EXPECT_GT(Level_On_Clock(level, 350).nodes, level.nodes) << elo;
+        EXPECT_GT(Level_On_Clock(level, 1400).nodes, Level_On_Clock(level, 350).nodes) << elo;
+        EXPECT_LT(Level_On_Clock(level, 20).nodes, level.nodes) << elo;
         // Far beyond the reference the growth stops: a level stays a level.
-        EXPECT_EQ(Level_Nodes(level, 1000000), Level_Nodes(level, 100000000)) << elo;
+        EXPECT_EQ(Level_On_Clock(level, 1000000).nodes, Level_On_Clock(level, 100000000).nodes) << elo;
     }
-    EXPECT_GT(Level_Nodes(Level_Of_Elo(1900), 700) / Level_Of_Elo(1900).nodes,
-              Level_Nodes(Level_Of_Elo(1450), 700) / Level_Of_Elo(1450).nodes);
+    EXPECT_GT(Level_On_Clock(Level_Of_Elo(1900), 700).nodes / Level_Of_Elo(1900).nodes,
+              Level_On_Clock(Level_Of_Elo(1450), 700).nodes / Level_Of_Elo(1450).nodes);
 }
 
 // The drive against a bare king: the bare king at the edge, and the kings
