@@ -206,19 +206,21 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     PV_line.score_move = 0;
     best_from = From_Square(first_legal);
     best_to = To_Square(first_legal);
-    // Several lines, as many as there are moves for them; a level chooses among a few.
-    const u16 asked = go.lines > level.lines ? go.lines : level.lines;
-    const u16 lines = asked < legal_count ? asked : legal_count > 0 ? legal_count : 1;
-    // A level asked for one line writes only the line of the move it plays, once it has chosen.
-    const bool chosen_line_only = level.elo && go.lines == 1 && asked > 1;
-    T_Depth_Report last = {0, 0, 0};
     // A move from the book needs no search.
     const T_Move book_move = go.book && first_legal ? Opening_Book_Move(board, level) : 0;
     if (book_move) {
         PV_line.moves[0] = book_move;
         best_from = From_Square(book_move);
         best_to = To_Square(book_move);
+    } else if (level.elo) {
+        level = Level_For_Move(level, legal_count);
     }
+    // Several lines, as many as there are moves for them; a level chooses among a few.
+    const u16 asked = go.lines > level.lines ? go.lines : level.lines;
+    const u16 lines = asked < legal_count ? asked : legal_count > 0 ? legal_count : 1;
+    // A level asked for one line writes only the line of the move it plays, once it has chosen.
+    const bool chosen_line_only = level.elo && go.lines == 1 && asked > 1;
+    T_Depth_Report last = {0, 0, 0};
 
     bool mate = false;
     for (u8 d = 1; d <= plan.depth_limit && !book_move; ++d) {

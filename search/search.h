@@ -95,9 +95,13 @@ T_Level Level_On_Clock(const T_Level& level, i64 move_ms);
 void Level_Seed(u64 seed);
 // The next number of the levels' random sequence.
 u32 Level_Random();
+// The level for one move: on a beginner's blunder, drawn before the search
+// (once per move at a level that blunders), it searches every legal move as
+// a line and may take any that is not mated.
+T_Level Level_For_Move(const T_Level& level, u16 legal_count);
 // Which of the lines, best first with exact scores, the level plays; colour
 // is the side to move, game_ply the plies played in the game. Draws from
-// the random sequence once per line, and once more at a level that blunders.
+// the random sequence once per line.
 u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour, u16 game_ply);
 
 // The opening book's move for the position, drawn by the book's weights

@@ -6,7 +6,8 @@
 // positions are played carefully (a won game is played to win, a lost one
 // not thrown away), and a capture or promotion that the search finds best
 // is missed less often than a quiet move. Beginners also blunder now and
-// then, as beginners do: on a few moves a game any searched line will do.
+// then, as beginners do: on a few moves a game they look at every move and
+// any that does not get mated will do, a piece left hanging among them.
 #include "search/search.h"
 
 namespace {
@@ -37,10 +38,10 @@ struct T_Level_Point {
 // points all are interpolated linearly, in integers, so that every program
 // of every word size plays the same level alike.
 constexpr T_Level_Point level_points[] = {
-    {LEVEL_MIN_ELO, 167, 550, 12, 180, 6, 50, 32},
-    {725, 750, 280, 5, 25, 8, 40, 32},
-    {950, 1100, 280, 4, 25, 10, 30, 32},
-    {1175, 3900, 220, 4, 10, 12, 25, 32},
+    {LEVEL_MIN_ELO, 167, 550, 12, 120, 6, 50, 32},
+    {725, 750, 280, 5, 50, 8, 40, 32},
+    {950, 1100, 280, 4, 20, 10, 30, 32},
+    {1175, 3900, 220, 4, 8, 12, 25, 32},
     {1400, 8100, 180, 4, 0, 14, 20, 32},
     {1550, 21400, 130, 4, 0, 16, 15, 96},
     {1700, 56500, 80, 4, 0, 18, 10, 144},
@@ -53,7 +54,7 @@ static_assert(level_points[0].elo == LEVEL_MIN_ELO && level_points[LEVEL_POINTS 
 
 // A score this far from equal halves the tolerated loss.
 constexpr i64 DECIDED = 400;
-// On a blunder the tolerated loss is this large: any line that is not mated.
+// On a blunder the tolerated loss is this large: any move that is not mated.
 constexpr i64 BLUNDER_WEAKNESS = 2000;
 // In the first OPENING_PLIES plies of a game a move nobody makes that early
 // (a rook, a rook's pawn, a knight to the rim, the king) draws a quarter.
@@ -136,6 +137,15 @@ T_Level Level_On_Clock(const T_Level& level, i64 move_ms) {
     return on_clock;
 }
 
+T_Level Level_For_Move(const T_Level& level, u16 legal_count) {
+    if (level.blunder == 0 || Next_Level_Random() % 1000 >= level.blunder) return level;
+    T_Level blunder = level;
+    blunder.lines = legal_count;
+    blunder.weakness = BLUNDER_WEAKNESS;
+    blunder.blunder = 0;
+    return blunder;
+}
+
 void Level_Seed(u64 seed) {
     random_state = seed ? seed : 0x9e3779b97f4a7c15ULL;
     Pace_Seed(seed);
@@ -152,7 +162,6 @@ u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour, 
     const i64 magnitude = best < 0 ? -best : best;
     i64 weakness = (i64)level.weakness * DECIDED / (DECIDED + magnitude);
     if (Captured_Piece(lines[0].moves[0]) != 0 || Move_Kind(lines[0].moves[0]) >= MOVE_PROMOTION_KNIGHT) weakness /= 2;
-    if (level.blunder && Next_Level_Random() % 1000 < level.blunder) weakness = BLUNDER_WEAKNESS;
     const bool opening = plies_played < OPENING_PLIES;
     u16 chosen = 0;
     i64 chosen_value = 0;

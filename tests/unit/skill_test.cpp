@@ -128,6 +128,30 @@ TEST(Levels, PeopleDoNotOpenWithTheRookPawns) {
     EXPECT_GT(rook_pawn(PAST_OPENING), 120);
 }
 
+// A beginner's blunder, a few moves a game: every legal move is a line, and
+// any loss short of a mate will do; from 1400 up none.
+TEST(Levels, BeginnersBlunderOnAFewMovesAGame) {
+    auto blunders = [](i32 elo) {
+        const T_Level level = Level_Of_Elo(elo);
+        Level_Seed(5);
+        int count = 0;
+        for (int move = 0; move < 1000; ++move) {
+            const T_Level for_move = Level_For_Move(level, 30);
+            if (for_move.lines == 30) {
+                EXPECT_GT(for_move.weakness, 1000);
+                ++count;
+            } else {
+                EXPECT_EQ(for_move.weakness, level.weakness);
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(blunders(LEVEL_MIN_ELO), 60);
+    EXPECT_LT(blunders(LEVEL_MIN_ELO), 200);
+    EXPECT_GT(blunders(LEVEL_MIN_ELO), 2 * blunders(900));
+    EXPECT_EQ(blunders(1400), 0);
+}
+
 // A level's nodes grow with the time per move, the table's at 2+0.02; the
 // weaker levels by less than a doubling for ten times the time. Beginners
 // blunder less with more time, more with less.
