@@ -7,15 +7,26 @@
 #             each ponder hit and of the other moves, and our clock at the end;
 #   xboard-options  its engine settings dialog, UCI_LimitStrength ticked and
 #             UCI_Elo set there, sent by polyglot, and the engine's answer;
+#             the engine's OwnBook and Book File as polyglot passes them on,
+#             beside polyglot's own book options;
 #   pychess   a 5-minute game against the engine at level 20 (which pondering
 #             needs), the human side's moves clicked on the board; the same
 #             times from pychess's log;
-#   pychess-levels  short games at the levels of PYCHESS_LEVELS: the options
-#             pychess sends at each, a screenshot, each move's time;
+#   pychess-levels  PYCHESS_GAMES short games at each of the levels of
+#             PYCHESS_LEVELS: the options pychess sends, screenshots after
+#             the first move, after 8 moves and at the end, the game with the
+#             opening pychess names it, each move's time (book moves marked)
+#             with the clock pychess tells the engine and its own;
+#   pychess-krk  a king and rook against king ending typed as a FEN into
+#             pychess's Game > New Game > From Game Notation, the engine at
+#             level 8 with the rook, Stockfish at level 20 defending:
+#             screenshots of the start and the mate, the moves it took, each
+#             move's time;
 #   scid      its analysis window with the engine, then with three lines
 #             (MultiPv 3), and a "Play > Serious game";
 #   scid-options  the serious game's engine configuration, with "Limit ELO"
-#             and UCI_Elo set there and sent to the engine;
+#             and UCI_Elo set there and sent to the engine; OwnBook ("Use
+#             engine book") and Book File, with its entry's value, shown there;
 #   scid-lines  three lines on a middlegame position from the start, with
 #             screenshots at 2, 4 and 8 s and the depth the window shows then
 #             beside the depth the engine had reached;
@@ -28,7 +39,8 @@
 # driven with xdotool where a click or a key is needed. What can be checked
 # from the GUIs' own logs (the PGN result, the engine conversation) is, and a
 # PASS/FAIL line per GUI per engine ends the run, with a TIMES line per game
-# where the engine ponders and per pychess level.
+# where the engine ponders, per pychess level game and for the ending, and a
+# GAME line with the moves of each pychess level game.
 #
 # Usage, as root (it installs the GUIs from Debian when they are missing):
 #   tools/gui_check.sh [ENGINE...]
@@ -39,9 +51,10 @@
 #             DIR/<program>-<engine>-<step>.png, DIR/logs/<program>-<engine>/
 #   GUIS="xboard xboard-ponder pychess scid scid-lines chessx gnome-chess"
 #             the GUIs to run, in that order; the strength levels' modes
-#             (xboard-options pychess-levels scid-options gnome-chess-levels)
-#             run only when named here.
+#             (xboard-options pychess-levels pychess-krk scid-options
+#             gnome-chess-levels) run only when named here.
 #   PYCHESS_LEVELS="1 5 10 15 20"  pychess-levels' slider positions.
+#   PYCHESS_GAMES=1     pychess-levels' games at each level.
 #   OPPONENT=phalanx    xboard's opponent (fairymax also works, but segfaults now and then).
 # Not a test and not run in CI: it takes about twenty minutes per engine.
 set -u
@@ -387,6 +400,18 @@ check_xboard_options() {
     for n in 'setoption name UCI_LimitStrength value true' "setoption name UCI_Elo value $xboard_options_elo"; do
         in_file "$pglog" "Adapter->Engine: $n\$" || problems+="no \"$n\" sent; "
     done
+    # The engine's book options as polyglot passes them on (a string option
+    # named "... File" becomes a file, with a Browse button), beside
+    # polyglot's own book, which would play for the engine when on.
+    local option passed
+    for option in OwnBook 'Book File'; do
+        uci_option "$engine" "$option" >/dev/null || continue
+        passed=$(sed -n -E "s/.*Adapter->GUI: feature option=\"($option -[a-z]+.*)\"\$/\1/p" "$pglog" | head -1)
+        [ -n "$passed" ] || problems+="polyglot did not pass on $option; "
+        notes+="; the engine's ${passed:-$option: not passed on}"
+    done
+    notes+="; polyglot's own: $(sed -n -E 's/.*Adapter->GUI: feature option="(Polyglot Book[A-Za-z]* -[a-z]+.*)"$/\1/p' "$pglog" |
+        awk '!seen[$0]++' | paste -s -d ',' - | sed 's/,/, /g')"
     notes+="; the answer: $(awk '/Adapter->Engine: go / && !/ ponder/ && !go { go = $1 }
         /Adapter->GUI: move / && go { printf "%s in %.3f s", $4, $1 - go; exit }' "$pglog")"
     verdict xboard-options "$tag" "$problems" "$notes"
@@ -524,6 +549,7 @@ proc guiCheckWidgets {w} {
   foreach c [winfo children $w] {
     set text ""
     catch {set text [$c cget -text]}
+    if {[winfo class $c] eq "TEntry"} { set text [$c get] }
     puts "guiCheck widget $c [winfo class $c] [winfo rootx $c] [winfo rooty $c] [winfo width $c] [winfo height $c] [string map {"\n" " "} $text]"
     guiCheckWidgets $c
   }
@@ -552,6 +578,23 @@ EOF2
     for n in 'setoption name UCI_LimitStrength value true' "setoption name UCI_Elo value $scid_options_elo"; do
         in_file "$dir/serious.log" "^Scid  : $n\$" || problems+="no \"$n\" in the serious game; "
     done
+    # Scid names OwnBook "Use engine book"; a string option is an entry
+    # beside a label that gives the default in brackets.
+    if uci_option "$engine" OwnBook >/dev/null; then
+        echo "$shown" | grep -q 'Use engine book' || problems+="no OwnBook (Use engine book) in the dialog; "
+    fi
+    local default label value
+    if default=$(uci_option "$engine" 'Book File' | sed -n 's/.* default //p') && [ -n "$default" ]; then
+        label=$(awk '$1 == "guiCheck" && $2 == "widget" && $3 ~ /\.fopt\.label[0-9]+$/ && $9 == "Book" && $10 == "File" { l = $3 }
+            END { print l }' "$dir/scid.out")
+        value=$(awk -v p="${label/label/opt}" '$1 == "guiCheck" && $2 == "widget" && $3 == p {
+                $1 = $2 = $3 = $4 = $5 = $6 = $7 = $8 = ""; sub(/^ +/, ""); v = $0 }
+            END { print v }' "$dir/scid.out")
+        [ -n "$label" ] && [ "$value" = "$default" ] ||
+            problems+="no Book File entry holding $default in the dialog; "
+        notes+="; its Book File entry holds ${value:-nothing}; Scid sent: $(grep -a -E '^Scid  : setoption name (OwnBook|Book File) ' "$dir/serious.log" |
+            sed 's/^Scid  : //' | paste -s -d ',' - | sed 's/,/, /g')"
+    fi
     verdict scid-options "$tag" "$problems" "$notes"
 }
 
@@ -755,10 +798,12 @@ EOF
 
 # The conversation with the engine in pychess's debug log, each line stamped
 # to the millisecond: "SECONDS TEXT" a line, sent and received alike (the
-# engine's task name is in parentheses).
+# engine's task name, its file's name capitalised, is in parentheses);
+# pychess_conversation LOG [OTHER] leaves out the lines of the task OTHER.
 pychess_conversation() {
-    sed -n -E "s/^([0-9]+):([0-9]+):([0-9.]+) \('[^']*', '[^']*'\) DEBUG: (.+)$/\1 \2 \3 \4/p" "$1" 2>/dev/null |
-        awk '{ t = $1 * 3600 + $2 * 60 + $3; $1 = $2 = $3 = ""; sub(/^ +/, ""); printf "%.3f %s\n", t, $0 }'
+    sed -n -E "s/^([0-9]+):([0-9]+):([0-9.]+) \('([^']*)', '[^']*'\) DEBUG: (.+)$/\1 \2 \3\t\4\t\5/p" "$1" 2>/dev/null |
+        awk -F '\t' -v other="${2:-}" '$2 != other {
+            split($1, t, " "); printf "%.3f %s\n", t[1] * 3600 + t[2] * 60 + t[3], $3 }'
 }
 
 # The engine's answers so far: "COUNT MOVE PONDER", where an answer is the
@@ -807,11 +852,14 @@ board_click() {
     sleep 0.3
 }
 
-# pychess_setup ENGINE TAG DIR LEVEL: pychess's configuration in DIR/home for
-# a game of a human with white against the engine at LEVEL (the New Game
-# dialog's slider, 1 to 20), blitz 5 minutes; adds to $notes.
+# pychess_setup ENGINE TAG DIR LEVEL [WHITE]: pychess's configuration in
+# DIR/home for a game of a human with white against the engine at LEVEL (the
+# New Game dialog's slider, 1 to 20), blitz 5 minutes; with WHITE, that engine
+# plays white at level 20 instead of the human, through a link named
+# white-engine, so that its lines in pychess's log carry a name of their own.
+# Adds to $notes.
 pychess_setup() {
-    local engine=$1 tag=$2 dir=$3 level=$4
+    local engine=$1 tag=$2 dir=$3 level=$4 white=${5:-}
     local cfg=$dir/home/.config/pychess path
     # pychess drops an engine whose command is not a file.
     path=$(command -v "$engine")
@@ -827,8 +875,18 @@ pychess_setup() {
         path=$dir/$tag-for-pychess
         notes+="UCI_AnalyseMode hidden from pychess; "
     fi
-    printf '[\n {"name": "%s", "protocol": "uci", "command": "%s", "recheck": true}\n]\n' \
-        "$tag" "$path" >"$cfg/engines.json"
+    # Without /usr/games on the PATH pychess finds no other engine than its
+    # own PyChess.py; the players' list has the human, then the engines by
+    # name (lower case).
+    local names=("${tag,,}" pychess.py) entries white_player=0
+    entries=$(printf ' {"name": "%s", "protocol": "uci", "command": "%s", "recheck": true}' "$tag" "$path")
+    if [ -n "$white" ]; then
+        ln -sf "$(command -v "$white")" "$dir/white-engine"
+        entries+=$(printf ',\n {"name": "white-engine", "protocol": "uci", "command": "%s", "recheck": true}' "$dir/white-engine")
+        names+=(white-engine)
+        white_player=$(pychess_player white-engine "${names[@]}")
+    fi
+    printf '[\n%s\n]\n' "$entries" >"$cfg/engines.json"
     # The New Game dialog as it was left: no book moves for the engine (its
     # book covers the first 13 plies), no hint or spy engines, no downloads,
     # no animation.
@@ -844,44 +902,80 @@ book_depth_max = 0
 autoPromote = True
 noAnimation = True
 useSounds = False
-whitePlayerCombobox = 0
-blackPlayerCombobox = 1
+whitePlayerCombobox = $white_player
+skillSlider1 = 20
+blackPlayerCombobox = $(pychess_player "${tag,,}" "${names[@]}")
 skillSlider2 = $level
 blitzRadio = True
 ngblitz min = 5
 ngblitz gain = 0
 EOF2
-    # Without /usr/games on the PATH pychess finds no other engine than its
-    # own PyChess.py; the players' list has the human, then the engines by
-    # name (lower case).
-    local index=1
-    [ "$(printf '%s\n' "${tag,,}" pychess.py | LC_ALL=C sort | head -1)" = pychess.py ] && index=2
-    sed -i "s/^blackPlayerCombobox = .*/blackPlayerCombobox = $index/" "$cfg/config"
 }
+
+# pychess_player NAME NAMES...: NAME's place in the players' list of NAMES.
+pychess_player() {
+    local name=$1; shift
+    printf '%s\n' "$@" | LC_ALL=C sort | awk -v n="$name" '$0 == n { print NR; exit }'
+}
+
+# pychess_start PROGRAM TAG DIR: pychess as pychess_setup left it, its
+# window placed at 0,0 and sized 1270x1000; its process group in $pid, its
+# window in $main, its log in $log once a game has started. Fails, with a
+# screenshot and a word in $problems, when no window shows.
+pychess_start() {
+    HOME=$3/home PATH=/usr/bin:/bin start_group "$3/pychess.out" \
+        env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+        /usr/games/pychess --no-version-check --log-debug
+    pid=$started
+    log=/dev/null
+    if ! wait_for 40 has_window ' - PyChess$'; then
+        shot "$1" "$2" 1-no-window
+        stop_group "$pid"
+        problems+="pychess showed no window; "
+        return 1
+    fi
+    # Its main window is "... - PyChess", not the splash window "pychess"
+    # before it (xdotool's names match without regard to case). pychess
+    # places it itself once up, seconds later on a busy machine: the window
+    # is placed until it stays so.
+    local kept=0 X Y WIDTH HEIGHT
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+        sleep 1
+        main=$(window ' - PyChess$') X=0 Y=0 WIDTH=0 HEIGHT=0
+        [ -n "$main" ] && eval "$(xdotool getwindowgeometry --shell "$main" 2>/dev/null)"
+        if [ "$WIDTH" -eq 1270 ] && [ "$HEIGHT" -eq 1000 ] && [ "$X" -le 10 ] && [ "$Y" -le 60 ]; then
+            kept=$((kept + 1))
+            [ $kept -ge 3 ] && break
+        else
+            kept=0
+            [ -n "$main" ] && xdotool windowmove "$main" 0 0 windowsize "$main" 1270 1000 2>/dev/null
+        fi
+    done
+    [ $kept -ge 3 ] || problems+="pychess's window did not stay where it was put; "
+}
+
+# pychess_log DIR: pychess's debug log, once a game has begun.
+pychess_log() { ls -t "$1"/home/.local/share/pychess/*.log 2>/dev/null | head -1; }
+
+# The Move History tab of the game's side panel, in front of the score graph;
+# the pointer then leaves it, so that its tooltip does not cover the moves.
+pychess_move_history() { xdotool mousemove 1010 152 click 1 sleep 0.3 mousemove 700 400; sleep 0.5; }
 
 # pychess_game PROGRAM TAG DIR MOVES SECONDS: pychess as pychess_setup left
 # it, the New Game dialog taken as it is, and the human's moves clicked until
 # the game ends, MOVES moves each, or SECONDS; screenshots PROGRAM-TAG-*.
-# Leaves pychess's log in $log, the human's moves in $n and the engine's
-# answers in $count; adds to $problems and $notes.
+# Leaves pychess's log in $log, the human's moves in $n, the engine's
+# answers in $count and the moves of the game in $played; adds to $problems
+# and $notes.
 pychess_game() {
     local program=$1 tag=$2 dir=$3 limit=$4 seconds=$5 pid main
-    HOME=$dir/home PATH=/usr/bin:/bin start_group "$dir/pychess.out" \
-        env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
-        /usr/games/pychess --no-version-check --log-debug
-    pid=$started
-    log=/dev/null n=0 count=0
-    if ! wait_for 40 has_window 'PyChess$'; then
-        shot "$program" "$tag" 1-no-window
-        stop_group "$pid"
-        problems+="pychess showed no window; "
-        return
-    fi
-    sleep 3
-    main=$(window 'PyChess$')
-    xdotool windowmove "$main" 0 0 windowsize "$main" 1270 1000; sleep 1
-    keys "$main" ctrl+n
-    if ! wait_for 10 has_window '^New Game$'; then
+    n=0 count=0 played=""
+    pychess_start "$program" "$tag" "$dir" || return
+    for _ in 1 2 3; do
+        keys "$main" ctrl+n
+        wait_for 10 has_window '^New Game$' && break
+    done
+    if ! has_window '^New Game$'; then
         shot "$program" "$tag" 1-no-new-game-dialog
         stop_group "$pid"
         problems+="no New Game dialog; "
@@ -889,9 +983,10 @@ pychess_game() {
     fi
     shot "$program" "$tag" 1-new-game
     keys "$(window '^New Game$')" Return
-    log=$(ls -t "$dir"/home/.local/share/pychess/*.log 2>/dev/null | head -1)
+    log=$(pychess_log "$dir")
     wait_for 20 sh -c "grep -a -q 'DEBUG: ucinewgame' '$log'" || problems+="the engine got no ucinewgame; "
     sleep 2
+    pychess_move_history
 
     # The human moves, then waits for the engine's answer; every other move
     # is the reply the engine ponders on, when it does.
@@ -915,10 +1010,15 @@ pychess_game() {
         read -r count move ponder <<<"$(pychess_answers "$log")"
         [ "$count" -ge "$n" ] || break
         moves+=("$move")
-        [ $n -eq 1 ] && shot "$program" "$tag" 2-first-move
-        [ $n -eq 20 ] && shot "$program" "$tag" 3-move-20
+        # pychess may draw the board a moment after the move list.
+        case $n in
+            1) sleep 1; shot "$program" "$tag" 2-first-move ;;
+            8) sleep 1; shot "$program" "$tag" 3-move-8 ;;
+            20) sleep 1; shot "$program" "$tag" 3-move-20 ;;
+        esac
         sleep 0.3
     done
+    played=${moves[*]}
     sleep 2
     shot "$program" "$tag" 4-end
     stop_group "$pid"
@@ -945,85 +1045,215 @@ check_pychess() {
     [ "$count" -gt 0 ] && pychess_move_times "pychess $tag" "$log" "$dir/move-times.txt"
 }
 
+# A won ending in pychess, as a user sets it up: Game > New Game > From Game
+# Notation, the position typed there as a FEN, the players and clock as
+# pychess_setup left them: Stockfish at level 20 with the bare king (white),
+# the engine at level 8 with king and rook (black), 5 minutes. PASS when the
+# engine mates; the number of its moves, the game, and each move's time.
+pychess_krk_fen='r3k3/8/8/8/4K3/8/8/8 b - - 0 1'
+pychess_krk_level=8
+
+check_pychess_krk() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes="" log pid main dialog
+    pychess_setup "$engine" "$tag" "$dir" "$pychess_krk_level" stockfish
+    if ! pychess_start pychess-krk "$tag" "$dir"; then
+        verdict pychess-krk "$tag" "$problems" ""
+        return
+    fi
+    # The menu's items have no mnemonics: Game, New Game, its third item.
+    keys "$main" F10
+    xdotool key Down Right Down Down Return
+    if ! wait_for 10 has_window '^Enter Game$'; then
+        shot pychess-krk "$tag" 1-no-enter-game-dialog
+        stop_group "$pid"
+        verdict pychess-krk "$tag" "no Enter Game dialog; " ""
+        return
+    fi
+    dialog=$(window '^Enter Game$')
+    # The notation box, at the dialog's top right.
+    click "$dialog" 480 66
+    xdotool type --delay 30 "$pychess_krk_fen"
+    sleep 0.5
+    shot pychess-krk "$tag" 1-enter-game
+    keys "$dialog" alt+s
+    log=$(pychess_log "$dir")
+    wait_for 20 sh -c "grep -a -q 'DEBUG: position fen $pychess_krk_fen' '$log'" ||
+        problems+="the engine was not given the position; "
+    pychess_move_history
+    sleep 3
+    shot pychess-krk "$tag" 2-start
+    # Stockfish takes up to 15 s a move on its 5 minutes, the engine about
+    # a second: 15 minutes are more than a game to the 50-move rule takes.
+    wait_for 900 in_file "$log" 'GameModel\.end:' || problems+="the game did not end; "
+    sleep 1
+    shot pychess-krk "$tag" 3-end
+    stop_group "$pid"
+    in_file "$log" 'Player died|ENGINE_DIED' && problems+="an engine died; "
+
+    local status reason moves game
+    read -r status reason < <(sed -n -E 's/.*GameModel\.end: .* Ending a game with status ([0-9]+) for reason ([0-9]+).*/\1 \2/p' "$log" | head -1)
+    # pychess's game states and reasons: 5 black won, 29 by mate.
+    [ "${status:-}" = 5 ] && [ "${reason:-}" = 29 ] ||
+        problems+="the engine did not mate: status ${status:-none}, reason ${reason:-none} (pychess's Utils/const.py); "
+    moves=$(pychess_conversation "$log" White-engine | awk '
+        $2 == "position" { line = $0; sub(/.* moves /, "", line); if (line == $0) line = ""; last = "" }
+        $2 == "bestmove" { last = $3 }
+        END { print line, last }')
+    read -r -a game <<<"$moves"
+    # The engine, black, moves first: its moves are the odd plies.
+    notes+="$(( (${#game[@]} + 1) / 2 )) moves of the engine: $(pychess_movetext "$dir" "$pychess_krk_fen" "${game[@]}")"
+    verdict pychess-krk "$tag" "$problems" "$notes"
+    pychess_move_times "pychess-krk $tag level $pychess_krk_level" "$log" "$dir/move-times.txt" \
+        "$pychess_krk_level" White-engine
+}
+
+# uci_option ENGINE NAME: what an engine declares of option NAME, "type ...";
+# fails when it declares no such option.
+uci_option() {
+    { echo uci; sleep 1; echo quit; } | "$1" 2>/dev/null | sed -n "s/^option name $2 \(type .*\)/\1/p" | grep .
+}
+
 # uci_spin ENGINE NAME: the "MIN MAX" an engine declares for a spin option.
 uci_spin() {
     { echo uci; sleep 1; echo quit; } | "$1" 2>/dev/null |
         sed -n -E "s/^option name $2 type spin .* min (-?[0-9]+) max (-?[0-9]+).*/\1 \2/p" | head -1
 }
 
-# The New Game dialog's level slider at 1, 5, 10, 15 and 20, a short game at
-# each: the setoption lines pychess sends, which for an engine with
-# UCI_LimitStrength and UCI_Elo are, up to level 18, UCI_LimitStrength true
-# and UCI_Elo = min + level * (max - min) / 20 of its declared range, and
-# Skill Level = level for an engine with that option; the go of its first
+# The New Game dialog's level slider at 1, 5, 10, 15 and 20, PYCHESS_GAMES
+# short games at each: the setoption lines pychess sends, which for an engine
+# with UCI_LimitStrength and UCI_Elo are, up to level 18, UCI_LimitStrength
+# true and UCI_Elo = min + level * (max - min) / 20 of its declared range,
+# and Skill Level = level for an engine with that option; the go of its first
 # move (pychess also cuts the clock it sends below level 20, and sends "go
-# depth N" at levels 1 to 3); and the time of each of the engine's moves.
+# depth N" at levels 1 to 3); the time of each of the engine's moves; and
+# the game in the standard notation with the opening pychess names, so that
+# the openings of the levels can be read beside the screenshot after eight
+# moves each.
 pychess_levels=${PYCHESS_LEVELS:-1 5 10 15 20}
+pychess_games=${PYCHESS_GAMES:-1}
+start_fen='rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'
 
 check_pychess_levels() {
-    local engine=$1 tag=$2 dir=$3 level range lo hi elo skill
+    local engine=$1 tag=$2 dir=$3 level game range skill
     range=$(uci_spin "$engine" UCI_Elo)
     skill=$(uci_spin "$engine" 'Skill Level')
     for level in $pychess_levels; do
-        local problems="" notes="" log n count sub=$dir/level-$level
-        mkdir -p "$sub/home"
-        pychess_setup "$engine" "$tag" "$sub" "$level"
-        pychess_game pychess-levels "$tag-level-$level" "$sub" 12 300
-        local sent first
-        sent=$(pychess_conversation "$log" | sed -n -E 's/^[0-9.]+ setoption name (.*) value (.*)$/\1 \2/p' |
-            paste -s -d ',' - | sed 's/,/, /g')
-        first=$(pychess_conversation "$log" | awk '$2 == "go" { $1 = ""; sub(/^ /, ""); print; exit }')
-        notes+="; sent: ${sent:-nothing}; first: ${first:-no go}"
-        if [ -n "$range" ] && [ "$level" -le 18 ]; then
-            read -r lo hi <<<"$range"
-            elo=$(( (lo * 20 + level * (hi - lo)) / 20 ))
-            in_file "$log" 'DEBUG: setoption name UCI_LimitStrength value true$' ||
-                problems+="no UCI_LimitStrength true; "
-            in_file "$log" "DEBUG: setoption name UCI_Elo value $elo\$" || problems+="no UCI_Elo $elo; "
-        else
-            in_file "$log" 'DEBUG: setoption name UCI_LimitStrength value true' &&
-                problems+="UCI_LimitStrength true at level $level; "
-        fi
-        [ -n "$skill" ] && { in_file "$log" "DEBUG: setoption name Skill Level value $level\$" ||
-            problems+="no Skill Level $level; "; }
-        [ "$count" -gt 0 ] || problems+="the engine did not move; "
-        verdict pychess-levels "$tag level $level" "$problems" "$notes"
-        [ "$count" -gt 0 ] && pychess_move_times "pychess-levels $tag level $level" "$log" "$sub/move-times.txt"
+        for ((game = 1; game <= pychess_games; game++)); do
+            pychess_level_game "$engine" "$tag" "$dir/level-$level-game-$game" "$level" "$game"
+        done
     done
 }
 
+# pychess_level_game ENGINE TAG DIR LEVEL GAME: one game of
+# check_pychess_levels, whose $range and $skill it reads.
+pychess_level_game() {
+    local engine=$1 tag=$2 sub=$3 level=$4 game=$5
+    local problems="" notes="" log n count played lo hi elo sent first label="$tag level $level game $game"
+    mkdir -p "$sub/home"
+    pychess_setup "$engine" "$tag" "$sub" "$level"
+    pychess_game pychess-levels "$tag-level-$level-game-$game" "$sub" 12 300
+    sent=$(pychess_conversation "$log" | sed -n -E 's/^[0-9.]+ setoption name (.*) value (.*)$/\1 \2/p' |
+        paste -s -d ',' - | sed 's/,/, /g')
+    first=$(pychess_conversation "$log" | awk '$2 == "go" { $1 = ""; sub(/^ /, ""); print; exit }')
+    notes+="; sent: ${sent:-nothing}; first: ${first:-no go}"
+    if [ -n "$range" ] && [ "$level" -le 18 ]; then
+        read -r lo hi <<<"$range"
+        elo=$(( (lo * 20 + level * (hi - lo)) / 20 ))
+        in_file "$log" 'DEBUG: setoption name UCI_LimitStrength value true$' ||
+            problems+="no UCI_LimitStrength true; "
+        in_file "$log" "DEBUG: setoption name UCI_Elo value $elo\$" || problems+="no UCI_Elo $elo; "
+    else
+        in_file "$log" 'DEBUG: setoption name UCI_LimitStrength value true' &&
+            problems+="UCI_LimitStrength true at level $level; "
+    fi
+    [ -n "$skill" ] && { in_file "$log" "DEBUG: setoption name Skill Level value $level\$" ||
+        problems+="no Skill Level $level; "; }
+    [ "$count" -gt 0 ] || problems+="the engine did not move; "
+    verdict pychess-levels "$label" "$problems" "$notes"
+    [ "$count" -gt 0 ] || return
+    pychess_move_times "pychess-levels $label" "$log" "$sub/move-times.txt" "$level"
+    summary+=("GAME pychess-levels $label: $(pychess_movetext "$sub" "$start_fen" $played)")
+    echo "   ${summary[-1]}"
+}
+
 # The time of each of the engine's moves in pychess: from "ponderhit", or from
-# a go that is not a ponder search, to the bestmove that answers it; and the
-# engine's clock at the end: the last btime pychess sent (the engine is black)
-# less the time of that move and of the moves after it (none when pychess
-# sends "go depth N"). pychess_move_times LABEL LOG FILE.
+# a go that is not a ponder search, to the bestmove that answers it, each in
+# turn; the clock pychess told the engine (it is black) at the first and the
+# last go, and the engine's time on pychess's own clock at the end. Below
+# level 20 pychess tells the engine its clock times 0.01 * 10^(LEVEL / 10),
+# so that its own clock is the last btime over that, less the time the
+# engine took since (none is sent when pychess sends "go depth N").
+# A move answered without any info line is marked "b": a book move.
+# pychess_move_times LABEL LOG FILE [LEVEL [OTHER]], LEVEL 20 by default;
+# OTHER is the task of an engine on the other side, left out; FILE gets
+# "KIND SECONDS BTIME" a move.
 pychess_move_times() {
-    local label=$1 log=$2 file=$3 line
-    line=$(pychess_conversation "$log" | awk -v file="$file" "$awk_times"'
-        $2 == "go" && $3 == "ponder" { pondering = 1; next }
+    local label=$1 log=$2 file=$3 level=${4:-20} other=${5:-} line
+    line=$(pychess_conversation "$log" "$other" | awk -v file="$file" -v level="$level" "$awk_times"'
+        BEGIN { cut = level <= 19 ? 0.01 * 10 ^ (level / 10) : 1 }
+        $2 == "go" && $3 == "ponder" { pondering = 1; searched = 0; next }
         $2 == "stop" { if (pondering) skip = 1; pondering = 0; next }
         $2 == "ponderhit" { kind = "ponderhit"; start = $1; pondering = 0; next }
         $2 == "go" {
-            kind = "go"; start = $1; pondering = 0
-            for (i = 3; i < NF; i++) if ($i == "btime") { clock = $(i + 1) / 1000; since = 0; clocked = 1 }
+            kind = "go"; start = $1; pondering = 0; told = ""; searched = 0
+            for (i = 3; i < NF; i++) if ($i == "btime") {
+                told = $(i + 1) / 1000; since = 0
+                if (!clocked) first = told
+                clocked = 1
+            }
             next
         }
+        $2 == "info" { searched = 1; next }
         $2 == "bestmove" {
             if (skip) { skip = 0; next }
             if (kind == "") next
             d = $1 - start; since += d
             if (kind == "ponderhit") hit[++nhit] = d; else go[++ngo] = d
-            printf "%s %.3f\n", kind, d >file
+            each = each sprintf(" %.2f%s", d, searched ? "" : "b")
+            printf "%s %.3f %s\n", kind, d, told >file
             kind = ""
         }
         END {
-            printf "black, %d ponderhit->bestmove %s; %d other go->bestmove %s; ",
-                nhit, stats(hit, nhit), ngo, stats(go, ngo)
-            if (clocked) printf "its clock at the end %.1f s\n", clock - since
+            printf "black, %d ponderhit->bestmove %s; %d other go->bestmove %s; each move (s):%s; ",
+                nhit, stats(hit, nhit), ngo, stats(go, ngo), each
+            if (clocked) printf "told btime %.1f s at the first go, %.1f s at the last (a cut of %.3g); %.1f s left on pychess'"'"'s clock\n",
+                first, told, cut, told / cut - since
             else print "no clock sent"
         }')
     echo "   $line"
     summary+=("TIMES $label: $line")
+}
+
+# pychess_movetext DIR FEN MOVES...: the game in the standard notation, by
+# pychess's own modules, after the name of the last opening of pychess's ECO
+# table that it passed through.
+pychess_movetext() {
+    local dir=$1 fen=$2; shift 2
+    HOME=$dir/home /usr/bin/python3 - "$fen" "$@" <<'EOF' 2>/dev/null
+import sys
+from pychess.Utils.const import NORMALCHESS
+from pychess.Utils.eco import get_eco
+from pychess.Utils.lutils.LBoard import LBoard
+from pychess.Utils.lutils.lmove import parseAN, toSAN
+fen, moves = sys.argv[1], sys.argv[2:]
+board = LBoard(NORMALCHESS)
+board.applyFen(fen)
+black, number = fen.split()[1] == "b", int(fen.split()[5])
+text, opening = [], None
+for i, uci in enumerate(moves):
+    move = parseAN(board, uci)
+    if not black:
+        text.append("%d.%s" % (number, toSAN(board, move)))
+    elif i == 0:
+        text.append("%d...%s" % (number, toSAN(board, move)))
+    else:
+        text.append(toSAN(board, move))
+    board.applyMove(move)
+    number += black
+    black = not black
+    opening = get_eco(board.hash) or opening
+print((", ".join(x for x in opening[:3] if x) + ": " if opening else "") + " ".join(text))
+EOF
 }
 
 # ---------------------------------------------------------------- gnome-chess
