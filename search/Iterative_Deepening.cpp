@@ -173,6 +173,7 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     drive_bare_king = level.elo != 0;
     pondering = go.ponder;
     nodes_root = nodes_search = nodes_total = nodes_entered = 0;
+    Forget_Lines();
     Wall_Cap_Start(colour, -1, -1, -1);
     // Until ponderhit a ponder search keeps only its depth: it runs as go infinite would.
     bool unlimited;
@@ -262,8 +263,7 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     if (quit_requested) return;
 
     Check_Key(board, key_check);
-    // The lines to choose from are those of this go's search: a level against a bare king searches one.
-    const i32 spread = level.elo && asked > 1 && !book_move ? Play_Level_Choice(colour) : -1;
+    const i32 spread = level.elo && !book_move ? Play_Level_Choice(colour) : -1;
     if (chosen_line_only && last.depth)
         Print_Line_Info(colour, last.depth, last.seconds, &PV_line, 0, last.nodes_iteration, nodes_total,
                         Milliseconds_Of_Go());

@@ -19,7 +19,6 @@ template <int Side> i32 Root(T_Bitboard* board, T_Move_List* list, u8 depth, T_R
 }
 
 template <int Side> i32 Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines) {
-    if (depth == 1) complete_count = 0;  // a new go
     i32 score = 0;
     u16 n = 0;
     for (; n < lines; ++n) {
@@ -71,6 +70,8 @@ bool Every_Line_Mates(u16 lines) {
         if (!Is_Mate_Score(found[k].score_move)) return false;
     return true;
 }
+
+void Forget_Lines() { complete_count = found_count = 0; }
 
 u16 Complete_Lines(const T_PV** lines) {
     *lines = complete;

@@ -198,8 +198,11 @@ i32 Root_Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines);
 void Print_Lines(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_of_go, u64 milliseconds);
 // Whether the last Root_Lines completed all its lines, each with a mate score.
 bool Every_Line_Mates(u16 lines);
-// The lines of the last depth whose every pass completed, best first, and their count.
+// The lines of the last depth of this go whose every pass completed, best
+// first, and their count; none in a go that searched one line.
 u16 Complete_Lines(const T_PV** lines);
+// Starts a go without lines: those of the go before are not this position's.
+void Forget_Lines();
 
 i32 Quiescence_White(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);
 i32 Quiescence_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 ply, u8 pv_node);

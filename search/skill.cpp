@@ -71,8 +71,6 @@ constexpr i64 BLUNDER_HALVING_DOUBLINGS = 4;
 
 u64 random_state = 0x9e3779b97f4a7c15ULL;
 
-u32 Next_Level_Random() { return Next_Random(&random_state); }
-
 // A value part / span of the way from low to high, rounded towards low.
 i32 Between(i32 low, i32 high, i32 part, i32 span) { return low - (low - high) * part / span; }
 
@@ -138,7 +136,7 @@ T_Level Level_On_Clock(const T_Level& level, i64 move_ms) {
 }
 
 T_Level Level_For_Move(const T_Level& level, u16 legal_count) {
-    if (level.blunder == 0 || Next_Level_Random() % 1000 >= level.blunder) return level;
+    if (level.blunder == 0 || Level_Random() % 1000 >= level.blunder) return level;
     T_Level blunder = level;
     blunder.lines = legal_count;
     blunder.weakness = BLUNDER_WEAKNESS;
@@ -151,7 +149,7 @@ void Level_Seed(u64 seed) {
     Pace_Seed(seed);
 }
 
-u32 Level_Random() { return Next_Level_Random(); }
+u32 Level_Random() { return Next_Random(&random_state); }
 
 u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour, u16 plies_played) {
     if (count < 2) return 0;
@@ -167,7 +165,7 @@ u16 Level_Choice(const T_Level& level, const T_PV* lines, u16 count, u8 colour, 
     i64 chosen_value = 0;
     for (u16 k = 0; k < count; ++k) {
         // Every line draws, so that the sequence does not depend on the scores.
-        i64 draw = Next_Level_Random() % 1024;
+        i64 draw = Level_Random() % 1024;
         const i64 loss = best - own(lines[k].score_move);
         // A line that gets mated, or that loses more than the weakness, is never chosen.
         if (k > 0 && (own(lines[k].score_move) < -SCORE_MATE_REPORTED || loss > weakness)) continue;

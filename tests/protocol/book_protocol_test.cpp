@@ -55,6 +55,10 @@ TEST(Book, OwnBookAndLevelsPlayTheBookMove) {
     const std::string path = Write_Book("good", Entry(START_KEY, "d2d4", 0) + Entry(START_KEY, "e2e4", 1));
     for (const std::string& options : {std::string("setoption name OwnBook value true\n"), LEVEL})
         EXPECT_EQ(Search_Output(Book(path) + options + START + "\ngo wtime 60000 btime 60000\n"), "bestmove e2e4\n");
+    // "<empty>", as a GUI shows an empty default, clears the book.
+    const std::string cleared = Search_Output(Book(path) + Book("<empty>") + LEVEL + START + "\ngo depth 3\n");
+    EXPECT_NE(cleared.find("info  nps"), std::string::npos) << cleared;
+    EXPECT_EQ(cleared.find("info string"), std::string::npos) << cleared;
     // Out of the book the level searches.
     const std::string after = Search_Output(Book(path) + LEVEL + START + " moves e2e4\ngo wtime 60000 btime 60000\n");
     EXPECT_NE(after.find("info  nps"), std::string::npos) << after;

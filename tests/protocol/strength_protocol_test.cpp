@@ -159,6 +159,10 @@ TEST(Strength, PaceKeepsTheMovetimeAndAnswersDuringTheWait) {
         // Far sooner than the minute of the movetime, however busy the machine.
         ASSERT_TRUE(engine.Read_Until("bestmove", &seen, 10));
     }
+    // The end of input ends the wait too: nobody is left to wait for.
+    const T_Run_Result ended = Run_Engine("uci\n" + level + MIDDLEGAME + "\ngo movetime 60000\n", 10);
+    EXPECT_EQ(ended.exit_status, 0) << ended.output;
+    EXPECT_NE(ended.output.find("bestmove"), std::string::npos) << ended.output;
     // Without the pace the movetime is only a limit, as at full strength.
     Engine_Session engine;
     engine.Send("uci\n" + Elo(1000) + MIDDLEGAME + "\ngo movetime 60000\n");

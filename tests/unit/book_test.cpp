@@ -11,6 +11,7 @@
 
 #include "book/book.h"
 #include "book/polyglot_random.h"
+#include "search/search.h"
 #include "tests/unit/test_boards.h"
 
 namespace {
@@ -331,6 +332,40 @@ TEST(DebianBook, StartMovesAndLegalEntriesAlongItsLines) {
     bool castles = false;
     for (u16 i = 0; i < n; ++i) castles |= Move_Kind(moves[i].move) == MOVE_CASTLING_KING;
     EXPECT_TRUE(castles);
+    Book_Close();
+}
+
+// The book's weights are the chances of its moves: full strength keeps to
+// them, a weak level spreads a share evenly over the book's moves, a weight
+// of 0 is never played, and a level leaves the book after its plies.
+TEST(OpeningBook, WeightsAreTheChancesAndWeakLevelsStray) {
+    const u64 start = Key_Of(START_FEN);
+    const std::string bytes =
+        Entry_Bytes(start, Field("d2d4"), 0) + Entry_Bytes(start, Field("e2e4"), 95) + Entry_Bytes(start, Field("g2g3"), 5);
+    ASSERT_EQ(Book_Open(Write_File("weights.bin", bytes).c_str()), nullptr);
+    T_Bitboard board = Board_From_Fen(START_FEN);
+    const u16 saved_ply = game_ply;
+    auto rare = [&](const T_Level& level) {
+        Level_Seed(3);
+        int g3 = 0;
+        for (int draw = 0; draw < 1000; ++draw) {
+            const std::string move = Text(Opening_Book_Move(&board, level));
+            EXPECT_TRUE(move == "e2e4" || move == "g2g3") << move;
+            g3 += move == "g2g3";
+        }
+        return g3;
+    };
+    game_ply = 0;
+    const int full = rare(T_Level()), beginner = rare(Level_Of_Elo(LEVEL_MIN_ELO));
+    EXPECT_GT(full, 20);  // 5 % of the weight
+    EXPECT_LT(full, 90);
+    EXPECT_GT(beginner, 3 * full);
+    game_ply = Level_Of_Elo(LEVEL_MIN_ELO).book_plies;
+    EXPECT_EQ(Opening_Book_Move(&board, Level_Of_Elo(LEVEL_MIN_ELO)), 0u);
+    EXPECT_NE(Opening_Book_Move(&board, Level_Of_Elo(1800)), 0u);
+    game_ply = 200;
+    EXPECT_NE(Opening_Book_Move(&board, T_Level()), 0u);  // full strength while the book has moves
+    game_ply = saved_ply;
     Book_Close();
 }
 
