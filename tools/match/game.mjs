@@ -44,11 +44,13 @@ function loss(side, fault, detail = '') {
 // (coordinate notation, space-separated, may be empty) from fen, by default
 // the start position; tc: { base, inc } in ms; grace: ms past its clock
 // before an engine counts as hung; note(text) writes to the log; plies,
-// when given: the game stops unfinished ('*') after that many turns.
+// when given: the game stops unfinished ('*') after that many turns;
+// newBoard(fen), when given, is the board of other rules than chess.js's
+// (chess960.mjs), with the chess.js methods used here.
 // An engine whose config has a movetime (ms) is sent go movetime instead of
 // the clocks and has no clock to lose on.
-export async function playGame({ engines, opening, tc, grace, note, plies }) {
-  const chess = new Chess(opening.fen);
+export async function playGame({ engines, opening, tc, grace, note, plies, newBoard = (fen) => new Chess(fen) }) {
+  const chess = newBoard(opening.fen);
   const moves = [];
   const turns = [];
   for (const text of opening.moves ? opening.moves.split(' ') : []) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env node
-// Plays two UCI engines against each other over the built-in openings, each
-// opening twice with the colours swapped, and prints the Elo difference of
-// the first engine with its 95 % margin.
+// Plays two UCI engines against each other over the built-in openings, or
+// Chess960 start positions, each twice with the colours swapped, and prints
+// the Elo difference of the first engine with its 95 % margin.
 //
 // Usage: node tools/match/match.mjs --engine WORDS --engine WORDS [options]
-// (once before: cd tools/match && npm ci, for chess.js)
+// (once before: cd tools/match && npm ci, for chess.js and chessops)
 //
 // WORDS are the words of one engine, up to the next --option:
 //   cmd=PATH              the engine's program (required)
@@ -17,9 +17,12 @@
 //
 // Options:
 //   --tc BASE+INC         base and increment in seconds, e.g. 2+0.02 (default 10+0.1)
-//   --games N             games to play (default: two per opening)
+//   --chess960            Chess960 from start positions chosen by --seed (default 1),
+//                         with UCI_Chess960 set in both engines
+//   --games N             games to play (default: two per opening or position)
 //   --concurrency N       games at once, each with its own engine processes (default 1)
-//   --seed N              shuffle the openings' order with this seed (default: as listed)
+//   --seed N              shuffle the openings' (or positions') order with this seed
+//                         (default: as listed)
 //   --grace SECONDS       how far past its clock an engine may go without bestmove
 //                         before it counts as hung and is restarted (default 5)
 //   --pgn FILE            writes the games as PGN, each as it ends
@@ -30,7 +33,9 @@ import { appendFileSync, openSync, writeFileSync, writeSync } from 'node:fs';
 import { constants } from 'node:os';
 import { basename } from 'node:path';
 import { performance } from 'node:perf_hooks';
+import { chess960Fen } from '../../web/demo/chess960-start.mjs';
 import { parseClock } from './cli.mjs';
+import { Chess960Game } from './chess960.mjs';
 import { Engine, killAll } from './engine.mjs';
 import { playGame } from './game.mjs';
 import { openings } from './openings.mjs';
@@ -41,7 +46,7 @@ import { addGame, createTally, gameLine, resultsJson, summaryText } from './tall
 
 function fail(message) {
   console.error(`match: ${message}\nUsage: node tools/match/match.mjs --engine cmd=PATH [name=NAME] ` +
-    '[arg=ARG]... [option.NAME=VALUE]... [ponder] --engine ... [--tc BASE+INC] [--games N] ' +
+    '[arg=ARG]... [option.NAME=VALUE]... [ponder] --engine ... [--tc BASE+INC] [--chess960] [--games N] ' +
     '[--concurrency N] [--seed N] [--grace SECONDS] [--pgn FILE] [--results FILE] [--log FILE]');
   process.exit(2);
 }
@@ -73,7 +78,7 @@ function positive(text, what) {
 
 function parseArgs(argv) {
   const settings = {
-    engines: [], tc: '10+0.1', games: 2 * openings.length, concurrency: 1, seed: null, grace: 5,
+    engines: [], tc: '10+0.1', games: null, chess960: false, concurrency: 1, seed: null, grace: 5,
     pgn: null, results: null, log: null,
   };
   for (let i = 0; i < argv.length; i++) {
@@ -82,6 +87,10 @@ function parseArgs(argv) {
       const words = [];
       while (i + 1 < argv.length && !argv[i + 1].startsWith('--')) words.push(argv[++i]);
       settings.engines.push(parseEngine(words));
+      continue;
+    }
+    if (flag === '--chess960') {
+      settings.chess960 = true;
       continue;
     }
     const value = argv[++i];
@@ -99,13 +108,22 @@ function parseArgs(argv) {
   if (!(settings.grace >= 0)) fail('--grace must be a number of seconds');
   settings.clock = parseClock(settings.tc);
   if (!settings.clock) fail(`--tc must be BASE+INC in seconds, e.g. 2+0.02, not ${settings.tc}`);
+  if (settings.chess960) {
+    settings.seed ??= 1;
+    for (const config of settings.engines) config.options.unshift(['UCI_Chess960', 'true']);
+  }
   return settings;
 }
 
+// The 960 start positions as openings without moves.
+const chess960Starts = Array.from({ length: 960 }, (_, number) => ({
+  name: `Chess960 #${number}`, fen: chess960Fen(number), moves: '',
+}));
+
 // The openings in the order played: as listed, or shuffled by a seeded
 // generator so that a seed always gives the same order.
-function openingOrder(seed) {
-  const order = [...openings];
+function openingOrder(list, seed) {
+  const order = [...list];
   if (seed === null) return order;
   const random = seededRandom(seed);
   for (let i = order.length - 1; i > 0; i--) {
@@ -129,7 +147,9 @@ async function main() {
   const log = openLog(settings.log);
   const names = settings.engines.map((config) => config.name);
   const tally = createTally(names);
-  const order = openingOrder(settings.seed);
+  const order = openingOrder(settings.chess960 ? chess960Starts : openings, settings.seed);
+  const games = settings.games ?? 2 * order.length;
+  const newBoard = settings.chess960 ? (fen) => new Chess960Game(fen) : undefined;
   const date = new Date().toISOString().slice(0, 10).replaceAll('-', '.');
   const command = process.argv.slice(2).join(' ');
   log('match', `: ${command}`);
@@ -152,18 +172,18 @@ async function main() {
   // processes; the slots take the next game of the schedule as they finish.
   const slots = Array.from({ length: settings.concurrency }, (_, slot) =>
     settings.engines.map((config) => new Engine(config, `${config.name}#${slot + 1}`, log)));
-  const schedule = Array.from({ length: settings.games }, (_, index) => index);
+  const schedule = Array.from({ length: games }, (_, index) => index);
   await runPool(schedule, settings.concurrency, async (index, slot) => {
     const pair = slots[slot];
     const opening = order[Math.floor(index / 2) % order.length];
     const [white, black] = index % 2 === 0 ? pair : [pair[1], pair[0]];
     const game = await playGame({
-      engines: { w: white, b: black }, opening, tc: settings.clock, grace: 1000 * settings.grace,
+      engines: { w: white, b: black }, opening, tc: settings.clock, grace: 1000 * settings.grace, newBoard,
       note: (text) => log(`game${index + 1}`, `: ${text}`),
     });
     const [whiteName, blackName] = [white.config.name, black.config.name];
     addGame(tally, game, whiteName, blackName);
-    console.log(gameLine(tally, game, index + 1, settings.games, whiteName, blackName, opening.name));
+    console.log(gameLine(tally, game, index + 1, games, whiteName, blackName, opening.name));
     if (settings.pgn) {
       appendFileSync(settings.pgn, gamePgn(game, {
         round: index + 1, white: whiteName, black: blackName, timeControl: settings.tc, opening: opening.name, date,
