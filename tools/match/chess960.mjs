@@ -59,11 +59,13 @@ export class Chess960Game {
   }
 
   // chess.js's move({ from, to, promotion }): the move as { lan, san }, or
-  // a thrown error when it is not legal.
+  // a thrown error when it is not legal. chessops's isLegal also takes the
+  // king's two squares for castling (e1g1); in Chess960 text that is no
+  // move, so the destination must be one of the piece's own.
   move({ from, to, promotion }) {
     const lan = `${from}${to}${promotion ?? ''}`;
     const move = parseUci(lan);
-    if (!move || !this.pos.isLegal(move)) throw new Error(`illegal move ${lan}`);
+    if (!move || !this.pos.isLegal(move) || !this.pos.dests(move.from).has(move.to)) throw new Error(`illegal move ${lan}`);
     const san = makeSan(this.pos, move);
     this.history.push({ pos: this.pos.clone(), key: repetitionKey(this.pos), san });
     this.pos.play(move);
