@@ -88,6 +88,12 @@ function jobs() {
   return list.map((job, index) => ({ ...job, index }));
 }
 
+// Both engines' go perft, one after the other, so that a slot keeps one
+// core busy.
+async function perftBoth(ours, sf, fen, moves, depth) {
+  return [await perft(ours, fen, moves, depth), await perft(sf, fen, moves, depth)];
+}
+
 // The engine's go perft after position fen FEN moves ...: { counts: Map of
 // root move to count, total, ms }, or { failure } when it gives no total.
 async function perft(player, fen, moves, depth) {
@@ -135,7 +141,7 @@ async function divergence(ours, sf, fen, line, depth, a, b) {
     return { line, fen: fenAfter(fen, line), onlyOurs, onlySf, differing };
   }
   const next = [...line, differing[0][0]];
-  const [c, d] = await Promise.all([perft(ours, fen, next, depth - 1), perft(sf, fen, next, depth - 1)]);
+  const [c, d] = await perftBoth(ours, sf, fen, next, depth - 1);
   return divergence(ours, sf, fen, next, depth - 1, c, d);
 }
 
@@ -154,7 +160,7 @@ async function main() {
     const ours = await slots.engine(slot, 'ours', PLAYERS.ours[mode]);
     const sf = await slots.engine(slot, 'sf', PLAYERS.sf[mode]);
     await Promise.all([ours.newGame(), sf.newGame()]);
-    const [a, b] = await Promise.all([perft(ours, job.fen, [], job.depth), perft(sf, job.fen, [], job.depth)]);
+    const [a, b] = await perftBoth(ours, sf, job.fen, [], job.depth);
     const result = { job, ours: a, sf: b };
     if (a.failure || b.failure) result.failure = `ours ${a.failure ?? 'answered'}, stockfish ${b.failure ?? 'answered'}`;
     else {
@@ -212,6 +218,7 @@ function summary(results) {
   ];
   const bad = results.filter((r) => r.mismatch || r.failure);
   if (!bad.length) lines.push('None: every count of every root move agrees.');
+  for (const r of judged.filter((r) => !r.judgeAgrees)) lines.push(`- chessops's legal moves are not stockfish's: \`${r.job.fen}\``);
   for (const r of bad) {
     lines.push(`- ${r.job.label}, depth ${r.job.depth}: \`${r.job.fen}\``);
     if (r.failure) {
