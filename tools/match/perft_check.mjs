@@ -17,7 +17,7 @@
 //   --standard-depth N  the depth of perft.epd's positions (default 5; 0: none)
 //   --engine PATH --stockfish PATH --concurrency N (default 6) --out FILE
 import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, isAbsolute, join, relative } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { fileURLToPath } from 'node:url';
 import { makeFen } from 'chessops/fen';
@@ -185,6 +185,12 @@ const SETS = {
   xfen: (depth) => `the same in X-FEN (K, Q, k, q for the outermost rook), depth ${depth}`,
 };
 
+// A program's path as run from the working folder when it lies below it.
+const shownPath = (path) => {
+  const below = relative(process.cwd(), path);
+  return below.startsWith('..') || isAbsolute(below) ? path : below;
+};
+
 const seconds = (results, side) => (results.reduce((total, r) => total + (r[side].ms ?? 0), 0) / 1000).toFixed(1);
 
 function summary(results) {
@@ -202,7 +208,7 @@ function summary(results) {
   const lines = [
     reportHeading('Perft against stockfish', 'perft_check'),
     '',
-    `Ours: \`${settings.engine}\`; stockfish: \`${settings.stockfish}\`. Each position goes to both as \`position fen FEN\` ` +
+    `Ours: \`${shownPath(settings.engine)}\`; stockfish: \`${shownPath(settings.stockfish)}\`. Each position goes to both as \`position fen FEN\` ` +
       'then `go perft N`; every root move\'s count and the total are compared (and for perft.epd the published total). ' +
       'Nodes are stockfish\'s totals; the times are the sums of the engines\' perft calls, ' +
       `${settings.concurrency} at once.`,
