@@ -1,9 +1,10 @@
 #!/usr/bin/env node
 // Our go perft against stockfish's, move by move: the 960 Chess960 start
 // positions, positions reached from them by random play with castling
-// rights still standing (also given in X-FEN), both engines with
-// UCI_Chess960 on and the castling rights as the rooks' files; and the
-// standard positions of tests/data/perft.epd with it off. Every root move's
+// rights still standing (also given in X-FEN) and tests/data/perft960.epd,
+// both engines with UCI_Chess960 on and the castling rights as the rooks'
+// files; and the standard positions of tests/data/perft.epd with it off.
+// Every root move's
 // count and the total must agree; where they do not, the line is followed
 // down to the first position where the two lists of legal moves differ.
 // chessops, the match runner's judge of Chess960, is checked against
@@ -14,7 +15,7 @@
 //   --random N          random positions (default 240, a quarter of each kind), at
 //                       --random-depth (default 5), and in X-FEN at --xfen-depth (default 4)
 //   --seed N            the random positions' seed (default 1)
-//   --standard-depth N  the depth of perft.epd's positions (default 5; 0: none)
+//   --epd-depth N       the depth of perft.epd's and perft960.epd's positions (default 5; 0: none)
 //   --engine PATH --stockfish PATH --concurrency N (default 6) --out FILE
 import { readFileSync } from 'node:fs';
 import { dirname, isAbsolute, join, relative } from 'node:path';
@@ -31,7 +32,7 @@ import { EngineSlots, runPool } from './pool.mjs';
 import { markdownTable, report, reportHeading } from './table.mjs';
 
 const USAGE = 'Usage: node tools/match/perft_check.mjs [--starts N] [--start-depth N] [--random N] ' +
-  '[--random-depth N] [--xfen-depth N] [--seed N] [--standard-depth N] [--engine PATH] [--stockfish PATH] ' +
+  '[--random-depth N] [--xfen-depth N] [--seed N] [--epd-depth N] [--engine PATH] [--stockfish PATH] ' +
   '[--concurrency N] [--out FILE]';
 const { engine, stockfish, concurrency, out } = COMMON_FLAGS;
 const settings = parseFlags('perft_check', USAGE, {
@@ -42,7 +43,7 @@ const settings = parseFlags('perft_check', USAGE, {
   'random-depth': ['count', 5],
   'xfen-depth': ['whole', 4],
   seed: ['count', 1],
-  'standard-depth': ['whole', 5],
+  'epd-depth': ['whole', 5],
 });
 if (settings.starts > 960) {
   console.error('perft_check: there are 960 start positions');
@@ -50,7 +51,9 @@ if (settings.starts > 960) {
 }
 
 const PERFT_MS = 600000;
-const EPD = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'data', 'perft.epd');
+const DATA = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'data');
+// The files of positions with published counts, and whether they are Chess960.
+const EPDS = [{ set: 'standard', file: 'perft.epd', chess960: false }, { set: 'epd960', file: 'perft960.epd', chess960: true }];
 
 const player = (name, cmd, chess960) => ({
   name, cmd, args: [], ponder: false, options: chess960 ? [['UCI_Chess960', 'true']] : [],
@@ -60,16 +63,16 @@ const PLAYERS = {
   sf: { on: player('sf', settings.stockfish, true), off: player('sf', settings.stockfish, false) },
 };
 
-// The jobs: { set, label, fen, depth, chess960, expected (perft.epd's count) }.
+// The jobs: { set, label, fen, depth, chess960, expected (the .epd file's count) }.
 function jobs() {
   const list = [];
-  if (settings.standardDepth) {
-    const lines = readFileSync(EPD, 'utf8').split('\n').filter((line) => line && !line.startsWith('#'));
+  for (const { set, file, chess960 } of settings.epdDepth ? EPDS : []) {
+    const lines = readFileSync(join(DATA, file), 'utf8').split('\n').filter((line) => line && !line.startsWith('#'));
     lines.forEach((line, i) => {
       const [fen, ...counts] = line.split(';').map((part) => part.trim());
-      const expected = counts.find((count) => count.startsWith(`D${settings.standardDepth} `));
+      const expected = counts.find((count) => count.startsWith(`D${settings.epdDepth} `));
       list.push({
-        set: 'standard', label: `perft.epd line ${i + 1}`, fen, depth: settings.standardDepth, chess960: false,
+        set, label: `${file} position ${i + 1}`, fen, depth: settings.epdDepth, chess960,
         expected: expected ? Number(expected.split(' ')[1]) : null,
       });
     });
@@ -180,6 +183,7 @@ async function main() {
 
 const SETS = {
   standard: (depth) => `standard chess, tests/data/perft.epd, UCI_Chess960 off, depth ${depth}`,
+  epd960: (depth) => `tests/data/perft960.epd, depth ${depth}`,
   starts: (depth) => `the Chess960 start positions, depth ${depth}`,
   random: (depth) => `positions from random play with castling rights standing, depth ${depth}`,
   xfen: (depth) => `the same in X-FEN (K, Q, k, q for the outermost rook), depth ${depth}`,
@@ -194,7 +198,7 @@ const shownPath = (path) => {
 const seconds = (results, side) => (results.reduce((total, r) => total + (r[side].ms ?? 0), 0) / 1000).toFixed(1);
 
 function summary(results) {
-  const depthOf = { standard: settings.standardDepth, starts: settings.startDepth, random: settings.randomDepth, xfen: settings.xfenDepth };
+  const depthOf = { standard: settings.epdDepth, epd960: settings.epdDepth, starts: settings.startDepth, random: settings.randomDepth, xfen: settings.xfenDepth };
   const rows = Object.keys(SETS).map((set) => {
     const of = results.filter((r) => r.job.set === set);
     if (!of.length) return null;
@@ -209,7 +213,7 @@ function summary(results) {
     reportHeading('Perft against stockfish', 'perft_check'),
     '',
     `Ours: \`${shownPath(settings.engine)}\`; stockfish: \`${shownPath(settings.stockfish)}\`. Each position goes to both as \`position fen FEN\` ` +
-      'then `go perft N`; every root move\'s count and the total are compared (and for perft.epd the published total). ' +
+      'then `go perft N`; every root move\'s count and the total are compared (and for the .epd files the published total). ' +
       'Nodes are stockfish\'s totals; the times are the sums of the engines\' perft calls, ' +
       `${settings.concurrency} at once.`,
     '',
@@ -231,7 +235,7 @@ function summary(results) {
       lines.push(`  - ${r.failure}`);
       continue;
     }
-    lines.push(`  - totals: ours ${r.ours.total}, stockfish ${r.sf.total}${r.job.expected ? `, perft.epd ${r.job.expected}` : ''}`);
+    lines.push(`  - totals: ours ${r.ours.total}, stockfish ${r.sf.total}${r.job.expected ? `, the file ${r.job.expected}` : ''}`);
     if (r.differing.length) lines.push(`  - root moves (move ours/stockfish): ${r.differing.map(([m, a, b]) => `${m} ${a}/${b}`).join(', ')}`);
     const d = r.divergence;
     if (d?.failure) lines.push(`  - following the line down failed: ${d.failure}`);
