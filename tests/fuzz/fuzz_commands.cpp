@@ -3,6 +3,7 @@
 // lines. Searches are kept small: every go gets a depth of at most 3, and
 // table sizes stay at most 16 MB.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -19,8 +20,14 @@ constexpr u16 LARGEST_TABLE_MB = 16;
 // The line as the fuzzer lets the engine see it: a go that would search
 // deeper than DEEPEST gets a bounded depth as its last word (after a token
 // that a keyword left without its value may take), and a Hash value above
-// LARGEST_TABLE_MB is cut to it. The engine's own parsers decide.
+// LARGEST_TABLE_MB is cut to it; a go perft counts to depth DEEPEST at most.
+// The engine's own parsers decide.
 std::string Bounded_Line(const std::string& line) {
+    size_t word = line.find_first_not_of(' ', 2);
+    if (line.compare(0, 2, "go") == 0 && word != std::string::npos && line.compare(word, 6, "perft ") == 0) {
+        const long depth = strtol(line.c_str() + word + 6, nullptr, 10);
+        return depth > DEEPEST ? "go perft " + std::to_string(DEEPEST) : line;
+    }
     if (line.compare(0, 2, "go") == 0) {
         T_Go_Limits limits;
         Parse_Go_Limits(line.c_str(), &limits);
