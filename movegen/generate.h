@@ -285,24 +285,43 @@ inline u8 Square_Attacked_By(u8 square, const T_Bitboard* board) {
 
 namespace movegen_detail {
 
-// The castling conditions for the side's king. The rights are trusted: make
-// keeps them only while king and rook stand at home. The squares that must
-// not be attacked are tested in their order, the first attacked one ending
-// the test.
-template <int Side> inline bool Castling_Queen_Side(const T_Bitboard* board) {
-    constexpr int enemy = Enemy<Side>();
-    constexpr u8 b1 = Relative<Side>(B1), c1 = Relative<Side>(C1), d1 = Relative<Side>(D1), e1 = Relative<Side>(E1);
-    const u8 right = Side == WHITE ? board->castling_Q : board->castling_q;
-    return right && !(board->all_piece & (square_bit[b1] | square_bit[c1] | square_bit[d1])) &&
-           !Square_Attacked_By<enemy>(c1, board) && !Square_Attacked_By<enemy>(d1, board) &&
-           !Square_Attacked_By<enemy>(e1, board);
+// The squares from a to b on one rank, both included.
+constexpr u64 Rank_Span(u8 a, u8 b) {
+    const u8 low = a < b ? a : b, high = a < b ? b : a;
+    return (2ULL << high) - (1ULL << low);
 }
-template <int Side> inline bool Castling_King_Side(const T_Bitboard* board) {
+
+// The castling conditions for the side's king on its home square king and
+// the wing's rook on rook: every square the two cross or land on is empty
+// but for themselves, and no square of the king's way is attacked, its
+// start and end included. The rights are trusted: make keeps them only
+// while king and rook stand at home. The king's way is tested from its
+// lowest square up, the first attacked one ending the test.
+template <int Side, bool King_Side> inline bool Castling_Allowed(const T_Bitboard* board, u8 king, u8 rook) {
     constexpr int enemy = Enemy<Side>();
-    constexpr u8 e1 = Relative<Side>(E1), f1 = Relative<Side>(F1), g1 = Relative<Side>(G1);
-    const u8 right = Side == WHITE ? board->castling_K : board->castling_k;
-    return right && !(board->all_piece & (square_bit[f1] | square_bit[g1])) && !Square_Attacked_By<enemy>(e1, board) &&
-           !Square_Attacked_By<enemy>(f1, board) && !Square_Attacked_By<enemy>(g1, board);
+    const u64 way = Rank_Span(king, Castled_King<Side, King_Side>());
+    const u64 crossed = (way | Rank_Span(rook, Castled_Rook<Side, King_Side>())) & ~(square_bit[king] | square_bit[rook]);
+    if (board->all_piece & crossed) return false;
+    for (u64 set = way; set; set &= set - 1)
+        if (Square_Attacked_By<enemy>(Bit_Scan_Forward(set), board)) return false;
+    return true;
+}
+
+// Whether the side may castle on the wing now. In standard chess king and
+// rook are known to start on e1 and the corner, which leaves the test to
+// constant squares.
+template <int Side, bool King_Side> inline bool Castling_Possible(const T_Bitboard* board) {
+    if (!Castling_Right<Side, King_Side>(board)) return false;
+    if (!board->castling_chess960)
+        return Castling_Allowed<Side, King_Side>(board, Relative<Side>(E1), Relative<Side>(King_Side ? H1 : A1));
+    return Castling_Allowed<Side, King_Side>(board, King_Square<Side>(board), Castling_Rook<Side, King_Side>(board));
+}
+
+// The castling move word: the king's two steps in standard chess, the king
+// taking its own rook in Fischer random chess, as each game writes it.
+template <int Side, bool King_Side> inline T_Move Castling_Move(const T_Bitboard* board, u8 king) {
+    const u8 to = board->castling_chess960 ? Castling_Rook<Side, King_Side>(board) : Castled_King<Side, King_Side>();
+    return Move_Word(0, King_Side ? MOVE_CASTLING_KING : MOVE_CASTLING_QUEEN, king, to, KING);
 }
 
 }  // namespace movegen_detail
@@ -318,10 +337,8 @@ inline void Generate_Moves(const T_Bitboard* board, T_Move_List* list) {
     u8 king = King_Square<Side>(board);
     if (king < 64) {
         Leaper_Quiet(board, king_attack[king], king, KING, list, n);
-        if (Castling_Queen_Side<Side>(board))
-            Append(list, n, Move_Word(0, MOVE_CASTLING_QUEEN, king, Relative<Side>(C1), KING), MOVE_CASTLING_QUEEN);
-        if (Castling_King_Side<Side>(board))
-            Append(list, n, Move_Word(0, MOVE_CASTLING_KING, king, Relative<Side>(G1), KING), MOVE_CASTLING_KING);
+        if (Castling_Possible<Side, false>(board)) Append(list, n, Castling_Move<Side, false>(board, king), MOVE_CASTLING_QUEEN);
+        if (Castling_Possible<Side, true>(board)) Append(list, n, Castling_Move<Side, true>(board, king), MOVE_CASTLING_KING);
     }
     // The queen: the rook's directions, then the bishop's.
     for (u64 set = own[QUEEN]; set; set &= set - 1) {
@@ -357,9 +374,9 @@ inline bool Quiet_Move_Generated(const T_Bitboard* board, T_Move move) {
     if (move != Move_Word(0, kind, from, to, piece)) return false;
     const u8 king = King_Square<Side>(board);
     if (kind == MOVE_CASTLING_QUEEN)
-        return king < 64 && move == Move_Word(0, kind, king, Relative<Side>(C1), KING) && Castling_Queen_Side<Side>(board);
+        return king < 64 && move == Castling_Move<Side, false>(board, king) && Castling_Possible<Side, false>(board);
     if (kind == MOVE_CASTLING_KING)
-        return king < 64 && move == Move_Word(0, kind, king, Relative<Side>(G1), KING) && Castling_King_Side<Side>(board);
+        return king < 64 && move == Castling_Move<Side, true>(board, king) && Castling_Possible<Side, true>(board);
     if (kind != MOVE_QUIET || piece == NO_PIECE || Mailbox<Side>(board)[from] != piece) return false;
     const u64 all = board->all_piece;
     const u64 target = square_bit[to];

@@ -44,6 +44,23 @@ inline constexpr u64 KEY_PASSAGE_BASE = 0xa3853b80f17f58eeULL;
 inline constexpr u64 KEY_PASSAGE_FILE = 0x5b23e522e4b1b4efULL;
 inline constexpr u64 KEY_PASSAGE_RANK = 0x934e1de72d36d310ULL;
 
+// The key of a castling right: the standard right's when its rook stands on
+// the standard corner, so that every standard position keeps its key, and
+// one of its own for each other rook square of Fischer random chess.
+template <int Side, bool King_Side> constexpr u64 Castling_Key(u8 rook_square) {
+    constexpr u64 standard = Side == WHITE ? (King_Side ? KEY_CASTLING_K : KEY_CASTLING_Q)
+                                           : (King_Side ? KEY_CASTLING_k : KEY_CASTLING_q);
+    if (rook_square == Relative<Side>(King_Side ? H1 : A1)) return standard;
+    // The finaliser of splitmix64 over the standard key and the square.
+    u64 z = standard + 0x9e3779b97f4a7c15ULL * (rook_square + 1u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+template <int Side, bool King_Side> constexpr u64 Castling_Key(const T_Bitboard* board) {
+    return Castling_Key<Side, King_Side>(Castling_Rook<Side, King_Side>(board));
+}
+
 // The en-passant part of a key for the target square (x, y).
 constexpr u64 Passage_Key(u8 x, u8 y) { return KEY_PASSAGE_BASE ^ (x ^ KEY_PASSAGE_FILE) ^ (y ^ KEY_PASSAGE_RANK); }
 
@@ -68,6 +85,11 @@ void Start_Position_Key(T_Bitboard* board);
 void Key_After_Move(u8 side, u8 index, const T_Move_List* list, T_Bitboard* board, const T_Undo* undo);
 
 // ---- FEN and the position command ------------------------------------------
+
+// Fischer random chess (the UCI_Chess960 option): the FEN reader takes the
+// castling field's file letters and KQkq as that game means them, and the
+// record it fills castles and names its castling moves so.
+extern u8 chess960;
 
 // The lenient FEN reader: never rejects, never reports. The text begins with
 // a word ("fen") or with spaces, then the FEN fields.

@@ -37,11 +37,22 @@ struct T_Bitboard {
     u64 hash_key;
     u16 value_white_material;
     u16 value_black_material;
+    // The squares of the rooks the four rights castle with: a1, h1, a8, h8
+    // in standard chess, wherever the start position put them in Fischer
+    // random chess. Set up with the position, never changed by a move.
+    u8 castling_rook_Q;
+    u8 castling_rook_K;
+    u8 castling_rook_q;
+    u8 castling_rook_k;
+    // Fischer random chess: the king may castle from any square of its home
+    // rank, and a castling move names its rook's square as its target.
+    u8 castling_chess960;
 };
 static_assert(offsetof(T_Bitboard, white_name_from_coord) == 136, "record layout");
 static_assert(offsetof(T_Bitboard, colour_move) == 264, "record layout");
 static_assert(offsetof(T_Bitboard, hash_key) == 272, "record layout");
 static_assert(offsetof(T_Bitboard, value_black_material) == 282, "record layout");
+static_assert(offsetof(T_Bitboard, castling_chess960) == 288, "record layout");
 
 // Side-generic access to the record, so that one template body serves both
 // colours: Side is the colour whose pieces are meant.
@@ -58,3 +69,20 @@ template <int Side> inline u16 Material(const T_Bitboard* b) { if constexpr (Sid
 constexpr u8 Mirror(u8 square) { return square ^ 56; }
 // A square as the given side sees it: White squares unchanged, Black mirrored.
 template <int Side> constexpr u8 Relative(u8 square) { return Side == WHITE ? square : square ^ 56; }
+
+// A side's castling right on one wing and the square of its rook.
+template <int Side, bool King_Side> inline u8& Castling_Right(T_Bitboard* b) {
+    if constexpr (Side == WHITE) return King_Side ? b->castling_K : b->castling_Q;
+    else return King_Side ? b->castling_k : b->castling_q;
+}
+template <int Side, bool King_Side> inline u8 Castling_Right(const T_Bitboard* b) {
+    return Castling_Right<Side, King_Side>(const_cast<T_Bitboard*>(b));
+}
+template <int Side, bool King_Side> inline u8 Castling_Rook(const T_Bitboard* b) {
+    if constexpr (Side == WHITE) return King_Side ? b->castling_rook_K : b->castling_rook_Q;
+    else return King_Side ? b->castling_rook_k : b->castling_rook_q;
+}
+// Where castling puts the king and the rook, in both forms of the game:
+// g1 and f1 on the king's wing, c1 and d1 on the queen's (mirrored for Black).
+template <int Side, bool King_Side> constexpr u8 Castled_King() { return Relative<Side>(King_Side ? G1 : C1); }
+template <int Side, bool King_Side> constexpr u8 Castled_Rook() { return Relative<Side>(King_Side ? F1 : D1); }

@@ -69,14 +69,65 @@ int Read_Board_Field(T_Bitboard* board, const T_Fen_Text& fen, int i) {
     return i;
 }
 
-// A castling right survives only with the king and that rook at home.
-void Keep_Possible_Castling(T_Bitboard* board) {
-    bool white_king = board->white_name_from_coord[E1] == KING;
-    bool black_king = board->black_name_from_coord[E8] == KING;
-    board->castling_K &= white_king && board->white_name_from_coord[H1] == ROOK;
-    board->castling_Q &= white_king && board->white_name_from_coord[A1] == ROOK;
-    board->castling_k &= black_king && board->black_name_from_coord[H8] == ROOK;
-    board->castling_q &= black_king && board->black_name_from_coord[A8] == ROOK;
+// The file of Side's king on its home rank, or -1.
+template <int Side> int Home_King_File(const T_Bitboard* board) {
+    for (int file = 0; file < 8; ++file)
+        if (Mailbox<Side>(board)[Relative<Side>((u8)file)] == KING) return file;
+    return -1;
+}
+
+// The file of Side's outermost rook on the home rank on the wing, or -1.
+template <int Side, bool King_Side> int Outer_Rook_File(const T_Bitboard* board, int king_file) {
+    for (int i = 0; i < 8; ++i) {
+        const int file = King_Side ? 7 - i : i;
+        if (King_Side ? file <= king_file : file >= king_file) break;
+        if (Mailbox<Side>(board)[Relative<Side>((u8)file)] == ROOK) return file;
+    }
+    return -1;
+}
+
+template <int Side, bool King_Side> void Grant_Castling(T_Bitboard* board, int rook_file) {
+    Castling_Right<Side, King_Side>(board) = 1;
+    u8& rook = Side == WHITE ? (King_Side ? board->castling_rook_K : board->castling_rook_Q)
+                             : (King_Side ? board->castling_rook_k : board->castling_rook_q);
+    rook = Relative<Side>((u8)rook_file);
+}
+
+// One letter of the castling field for Side: K and Q, and in standard chess
+// the corner files H and A as well (Shredder-FEN). In Fischer random chess K
+// and Q name the outermost rook on that wing (X-FEN) and a file letter the
+// rook on that file, its wing being the side of the king it stands on.
+template <int Side> void Read_Castling_Letter(T_Bitboard* board, char letter) {
+    if (!board->castling_chess960) {
+        if (letter == 'K' || letter == 'H') Grant_Castling<Side, true>(board, 7);
+        if (letter == 'Q' || letter == 'A') Grant_Castling<Side, false>(board, 0);
+        return;
+    }
+    const int king_file = Home_King_File<Side>(board);
+    if (king_file < 0) return;
+    if (letter == 'K' || letter == 'Q') {
+        const bool king_side = letter == 'K';
+        const int file = king_side ? Outer_Rook_File<Side, true>(board, king_file) : Outer_Rook_File<Side, false>(board, king_file);
+        if (file < 0) return;
+        if (king_side) Grant_Castling<Side, true>(board, file);
+        else Grant_Castling<Side, false>(board, file);
+    } else if (letter >= 'A' && letter <= 'H') {
+        const int file = letter - 'A';
+        if (file > king_file) Grant_Castling<Side, true>(board, file);
+        if (file < king_file) Grant_Castling<Side, false>(board, file);
+    }
+}
+
+// A castling right survives only with the king and that rook at home: the
+// king on e1 in standard chess, anywhere between its rooks on its home rank
+// in Fischer random chess.
+template <int Side, bool King_Side> void Keep_Possible_Castling(T_Bitboard* board) {
+    const int king_file = Home_King_File<Side>(board);
+    const u8 rook = Castling_Rook<Side, King_Side>(board);
+    const int rook_file = rook & 7;
+    const bool king_home = board->castling_chess960 ? king_file >= 0 && (King_Side ? rook_file > king_file : rook_file < king_file)
+                                                    : king_file == 4;
+    Castling_Right<Side, King_Side>(board) &= king_home && Mailbox<Side>(board)[rook] == ROOK;
 }
 
 // An en-passant square survives only where the last move can have been the
@@ -97,6 +148,8 @@ void Keep_Possible_Passage(T_Bitboard* board) {
 }
 
 }  // namespace
+
+u8 chess960;
 
 void Read_Fen(T_Bitboard* board, const char* text) {
     board->all_piece = board->all_white_piece = board->all_black_piece = 0;
@@ -121,13 +174,13 @@ void Read_Fen(T_Bitboard* board, const char* text) {
 
     // The castling field starts two characters after the side letter.
     board->castling_Q = board->castling_K = board->castling_q = board->castling_k = 0;
+    board->castling_rook_Q = A1, board->castling_rook_K = H1, board->castling_rook_q = A8, board->castling_rook_k = H8;
+    board->castling_chess960 = chess960;
     if (side != 0 && fen.At(i + 1) != 0) {
         i += 2;
         for (char c; (c = fen.At(i)) != 0 && c != ' '; ++i) {
-            if (c == 'K') board->castling_K = 1;
-            if (c == 'Q') board->castling_Q = 1;
-            if (c == 'k') board->castling_k = 1;
-            if (c == 'q') board->castling_q = 1;
+            if (c >= 'A' && c <= 'Z') Read_Castling_Letter<WHITE>(board, c);
+            if (c >= 'a' && c <= 'z') Read_Castling_Letter<BLACK>(board, (char)(c - 'a' + 'A'));
         }
     } else if (side != 0) {
         ++i;
@@ -142,6 +195,9 @@ void Read_Fen(T_Bitboard* board, const char* text) {
         board->taking_passage_y = Rank_Of_Char(fen.At(i + 1));
     }
 
-    Keep_Possible_Castling(board);
+    Keep_Possible_Castling<WHITE, true>(board);
+    Keep_Possible_Castling<WHITE, false>(board);
+    Keep_Possible_Castling<BLACK, true>(board);
+    Keep_Possible_Castling<BLACK, false>(board);
     Keep_Possible_Passage(board);
 }

@@ -22,10 +22,12 @@ template <int Side>
         key ^= own[piece][from] ^ own[piece][to] ^ other[Captured_Piece(move)][to];
         break;
     case MOVE_CASTLING_QUEEN:
-        key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][Relative<Side>(A1)] ^ own[ROOK][Relative<Side>(D1)];
+        key ^= own[KING][from] ^ own[KING][Castled_King<Side, false>()] ^ own[ROOK][Castling_Rook<Side, false>(board)] ^
+               own[ROOK][Castled_Rook<Side, false>()];
         break;
     case MOVE_CASTLING_KING:
-        key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][Relative<Side>(H1)] ^ own[ROOK][Relative<Side>(F1)];
+        key ^= own[KING][from] ^ own[KING][Castled_King<Side, true>()] ^ own[ROOK][Castling_Rook<Side, true>(board)] ^
+               own[ROOK][Castled_Rook<Side, true>()];
         break;
     case MOVE_TAKING_PASSAGE:
         key ^= own[piece][from] ^ own[piece][to] ^ other[Captured_Piece(move)][Side == WHITE ? to - 8 : to + 8];
@@ -41,10 +43,10 @@ template <int Side>
         break;
     }
     key ^= KEY_SIDE;
-    if (board->castling_Q != undo->castling_Q) key ^= KEY_CASTLING_Q;
-    if (board->castling_K != undo->castling_K) key ^= KEY_CASTLING_K;
-    if (board->castling_q != undo->castling_q) key ^= KEY_CASTLING_q;
-    if (board->castling_k != undo->castling_k) key ^= KEY_CASTLING_k;
+    if (board->castling_Q != undo->castling_Q) key ^= Castling_Key<WHITE, false>(board);
+    if (board->castling_K != undo->castling_K) key ^= Castling_Key<WHITE, true>(board);
+    if (board->castling_q != undo->castling_q) key ^= Castling_Key<BLACK, false>(board);
+    if (board->castling_k != undo->castling_k) key ^= Castling_Key<BLACK, true>(board);
     if (undo->taking_passage_yes) key ^= Passage_Key(undo->taking_passage_x, undo->taking_passage_y);
     if (board->taking_passage_yes) key ^= Passage_Key(board->taking_passage_x, board->taking_passage_y);
     return key;

@@ -10,8 +10,6 @@
 namespace make_detail {
 
 template <int Side> constexpr int Enemy() { return Side == WHITE ? BLACK : WHITE; }
-template <int Side> inline u8& Right_Queen(T_Bitboard* b) { return Side == WHITE ? b->castling_Q : b->castling_q; }
-template <int Side> inline u8& Right_King(T_Bitboard* b) { return Side == WHITE ? b->castling_K : b->castling_k; }
 
 // Moves piece p of Side from a to b in the sets and the mailbox.
 template <int Side> inline void Shift(T_Bitboard* board, u8 p, u8 a, u8 b) {
@@ -30,22 +28,41 @@ template <int Side> inline void Toggle(T_Bitboard* board, u8 p, u8 s) {
 }
 
 // The mover's own rights after its piece p left from: the king loses both,
-// a rook leaving its corner loses that corner's.
+// a rook leaving its castling square loses that wing's.
 template <int Side> inline void Own_Rights(T_Bitboard* board, u8 p, u8 from) {
-    if (p == KING) Right_Queen<Side>(board) = Right_King<Side>(board) = 0;
+    if (p == KING) Castling_Right<Side, false>(board) = Castling_Right<Side, true>(board) = 0;
     if (p == ROOK) {
-        if (from == Relative<Side>(A1)) Right_Queen<Side>(board) = 0;
-        if (from == Relative<Side>(H1)) Right_King<Side>(board) = 0;
+        if (from == Castling_Rook<Side, false>(board)) Castling_Right<Side, false>(board) = 0;
+        if (from == Castling_Rook<Side, true>(board)) Castling_Right<Side, true>(board) = 0;
     }
 }
 
-// A rook taken on its corner takes the opponent's right for that corner.
+// A rook taken on its castling square takes the opponent's right for that wing.
 template <int Side> inline void Enemy_Rights(T_Bitboard* board, u8 victim, u8 to) {
     constexpr int enemy = Enemy<Side>();
     if (victim == ROOK) {
-        if (to == Relative<enemy>(A1)) Right_Queen<enemy>(board) = 0;
-        if (to == Relative<enemy>(H1)) Right_King<enemy>(board) = 0;
+        if (to == Castling_Rook<enemy, false>(board)) Castling_Right<enemy, false>(board) = 0;
+        if (to == Castling_Rook<enemy, true>(board)) Castling_Right<enemy, true>(board) = 0;
     }
+}
+
+// King and rook from their squares to their castled squares (Back) or back
+// again. Both leave before either arrives: in Fischer random chess the king
+// may land where its rook stood, or not move at all.
+template <int Side, bool King_Side, bool Back> inline void Castle(T_Bitboard* board, u8 king_home) {
+    u8 king_from = king_home, king_to = Castled_King<Side, King_Side>();
+    u8 rook_from = Castling_Rook<Side, King_Side>(board), rook_to = Castled_Rook<Side, King_Side>();
+    if constexpr (Back) {
+        king_from = king_to, king_to = king_home;
+        rook_to = rook_from, rook_from = Castled_Rook<Side, King_Side>();
+    }
+    u8* box = Mailbox<Side>(board);
+    Occupancy<Side>(board) ^= (square_bit[king_from] | square_bit[rook_from]) ^ (square_bit[king_to] | square_bit[rook_to]);
+    Pieces<Side>(board)[KING] ^= square_bit[king_from] ^ square_bit[king_to];
+    Pieces<Side>(board)[ROOK] ^= square_bit[rook_from] ^ square_bit[rook_to];
+    box[king_from] = box[rook_from] = 0;
+    box[king_to] = KING;
+    box[rook_to] = ROOK;
 }
 
 // Removes the enemy piece standing on s and its material.
@@ -125,14 +142,12 @@ inline void Make_Move(const u8* index, T_Undo* undo, const T_Move* moves, T_Bitb
         break;
     }
     case MOVE_CASTLING_QUEEN:
-        Shift<Side>(board, box[from], from, to);
-        Shift<Side>(board, box[Relative<Side>(A1)], Relative<Side>(A1), Relative<Side>(D1));
-        Right_Queen<Side>(board) = Right_King<Side>(board) = 0;
+        Castle<Side, false, false>(board, from);
+        Castling_Right<Side, false>(board) = Castling_Right<Side, true>(board) = 0;
         break;
     case MOVE_CASTLING_KING:
-        Shift<Side>(board, box[from], from, to);
-        Shift<Side>(board, box[Relative<Side>(H1)], Relative<Side>(H1), Relative<Side>(F1));
-        Right_Queen<Side>(board) = Right_King<Side>(board) = 0;
+        Castle<Side, true, false>(board, from);
+        Castling_Right<Side, false>(board) = Castling_Right<Side, true>(board) = 0;
         break;
     case MOVE_TAKING_PASSAGE: {
         Shift<Side>(board, box[from], from, to);
@@ -183,12 +198,10 @@ inline void Unmake_Move(const u8* index, const T_Undo* undo, const T_Move* moves
         Untake<Side>(board, v, to);
         break;
     case MOVE_CASTLING_QUEEN:
-        Shift<Side>(board, box[to], to, from);
-        Shift<Side>(board, box[Relative<Side>(D1)], Relative<Side>(D1), Relative<Side>(A1));
+        Castle<Side, false, true>(board, from);
         break;
     case MOVE_CASTLING_KING:
-        Shift<Side>(board, box[to], to, from);
-        Shift<Side>(board, box[Relative<Side>(F1)], Relative<Side>(F1), Relative<Side>(H1));
+        Castle<Side, true, true>(board, from);
         break;
     case MOVE_TAKING_PASSAGE: {
         Shift<Side>(board, box[to], to, from);

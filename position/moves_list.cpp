@@ -29,6 +29,20 @@ int Find_Move(const T_Move_List* list, u8 from, u8 to, char promotion) {
     return -1;
 }
 
+// In Fischer random chess castling is written as the king taking its own
+// rook; the king's two steps to its castled square name it too, since a king
+// never steps two squares otherwise.
+int Find_Two_Step_Castling(const T_Move_List* list, u8 from, u8 to) {
+    if ((from ^ to) & 56 || (from > to ? from - to : to - from) != 2) return -1;
+    for (int i = 0; i < list->end_list; ++i) {
+        const T_Move move = list->move[i];
+        const u8 kind = Move_Kind(move);
+        if (From_Square(move) != from || (kind != MOVE_CASTLING_QUEEN && kind != MOVE_CASTLING_KING)) continue;
+        if ((to & 7) == (kind == MOVE_CASTLING_KING ? 6 : 2)) return i;
+    }
+    return -1;
+}
+
 // The generated moves of the side to move, and the entry the text names, or -1.
 int Generated_Entry(const T_Bitboard* board, const char* squares, char promotion, T_Move_List* list) {
     for (int i = 0; i < 4; i += 2)
@@ -37,7 +51,9 @@ int Generated_Entry(const T_Bitboard* board, const char* squares, char promotion
     u8 to = (u8)((squares[3] - '1') * 8 + (squares[2] - 'a'));
     if (board->colour_move == WHITE) Generate_All<WHITE>(board, list);
     else Generate_All<BLACK>(board, list);
-    return Find_Move(list, from, to, promotion);
+    const int found = Find_Move(list, from, to, promotion);
+    if (found >= 0 || !board->castling_chess960 || promotion) return found;
+    return Find_Two_Step_Castling(list, from, to);
 }
 
 // Whether entry index of the generated list leaves the mover's king out of check.

@@ -58,10 +58,10 @@ void Start_Position_Key(T_Bitboard* board) {
         key ^= zobrist_piece[BLACK][board->black_name_from_coord[square]][square];
     }
     if (board->colour_move) key ^= KEY_SIDE;
-    if (board->castling_K) key ^= KEY_CASTLING_K;
-    if (board->castling_Q) key ^= KEY_CASTLING_Q;
-    if (board->castling_k) key ^= KEY_CASTLING_k;
-    if (board->castling_q) key ^= KEY_CASTLING_q;
+    if (board->castling_K) key ^= Castling_Key<WHITE, true>(board);
+    if (board->castling_Q) key ^= Castling_Key<WHITE, false>(board);
+    if (board->castling_k) key ^= Castling_Key<BLACK, true>(board);
+    if (board->castling_q) key ^= Castling_Key<BLACK, false>(board);
     if (board->taking_passage_yes) key ^= Passage_Key(board->taking_passage_x, board->taking_passage_y);
     board->hash_key = key;
 }

@@ -1,8 +1,10 @@
 // The go command: the search limits from the line, then the search.
+#include <cstdio>
 #include <cstring>
 
 #include "hash/hash.h"
 #include "io/io.h"
+#include "position/perft.h"
 #include "protocol/uci.h"
 
 namespace {
@@ -41,6 +43,44 @@ char* Next_Token(char** cursor) {
 double Seconds(const char* milliseconds) {
     const i64 value = Read_Decimal(milliseconds);
     return value < 0 ? 0 : (double)value / 1000;
+}
+
+// Writes why the position cannot be searched, or returns false.
+bool Refused(const T_Bitboard* board) {
+    const char* reason = Position_Unsearchable(board);
+    if (!reason) return false;
+    Out_Text("info string ");
+    Out_Text(reason);
+    Out_Char('\n');
+    return true;
+}
+
+// go perft DEPTH: each legal root move with its count as it is done, then
+// the total. Stop ends the count (the total then counts the moves written),
+// quit ends it without one.
+void Perft_Command(T_Bitboard* board, const char* depth_text) {
+    const i64 depth = depth_text ? Read_Decimal(depth_text) : 0;
+    if (depth < 1 || depth > PERFT_MAX_DEPTH) {
+        Out_Text("info string perft needs a depth from 1 to ");
+        Out_Int(PERFT_MAX_DEPTH);
+        Out_Char('\n');
+        return;
+    }
+    if (Refused(board)) return;
+    stop_search = 0;
+    Poll_Start(false);
+    auto root = [](T_Move move, u64 count) {
+        Print_Perft_Move(move, count);
+        Out_Flush();
+    };
+    auto stopped = [] { return Perft_Stopped(); };
+    const u64 total = board->colour_move == WHITE ? Perft_Divide<WHITE>(board, (int)depth, root, stopped)
+                                                  : Perft_Divide<BLACK>(board, (int)depth, root, stopped);
+    if (quit_requested) return;
+    Out_Text("\nNodes searched: ");
+    Out_Unsigned(total);
+    Out_Char('\n');
+    Out_Flush();
 }
 
 }  // namespace
@@ -90,6 +130,13 @@ void Parse_Go_Limits(const char* line, T_Go_Limits* limits) {
 }
 
 void Parse_Go(T_Bitboard* board, const char* line) {
+    char* cursor = go_tokens;
+    snprintf(go_tokens, sizeof(go_tokens), "%s", line);
+    Next_Token(&cursor);
+    if (const char* word = Next_Token(&cursor); word && strcmp(word, "perft") == 0) {
+        Perft_Command(board, Next_Token(&cursor));
+        return;
+    }
     static T_Go_Limits limits;
     Parse_Go_Limits(line, &limits);
     hash_age = hash_age > HASH_AGE_WRAP ? 1 : (u8)(hash_age + 1);
@@ -101,10 +148,7 @@ void Parse_Go(T_Bitboard* board, const char* line) {
     const bool book_wanted = (option_own_book || limits.level.elo) && !limits.infinite && limits.searchmoves_count == 0;
     limits.book = (u8)(book_wanted && Book_Ready());
 
-    if (const char* reason = Position_Unsearchable(board)) {
-        Out_Text("info string ");
-        Out_Text(reason);
-        Out_Char('\n');
+    if (Refused(board)) {
         // Analysis of any position ends with stop, this one too, and pondering with ponderhit.
         stop_requested = 0;
         pondering = limits.ponder;

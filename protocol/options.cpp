@@ -77,6 +77,13 @@ bool Apply_Hash(const char* value) {
     return true;
 }
 
+// Fischer random chess: the positions set up from now on castle as it does.
+i32 option_chess960 = 0;
+bool Apply_Chess960(const char*) {
+    chess960 = (u8)option_chess960;
+    return true;
+}
+
 bool Apply_Seed(const char*) {
     Seed_Levels();
     return true;
@@ -95,6 +102,7 @@ const T_Option options[] = {
     {"Level Pace", OPTION_CHECK, 1, 0, 1, &option_pace, nullptr, nullptr},
     {"OwnBook", OPTION_CHECK, 0, 0, 1, &option_own_book, nullptr, nullptr},
     {"Book File", OPTION_STRING, 0, 0, 0, nullptr, Apply_Book_File, Default_Book_File},
+    {"UCI_Chess960", OPTION_CHECK, 0, 0, 1, &option_chess960, Apply_Chess960, nullptr},
 };
 
 // The number a spin's value text gives, kept in its range: values beyond it

@@ -96,6 +96,11 @@ void Poll_Node() {
     if (--poll_countdown == 0) Look_Around();
 }
 
+bool Perft_Stopped() {
+    Look_For_Input();
+    return stop_requested;
+}
+
 void Hold_Until(i64 wall_deadline) {
     while (!stop_requested) {
         const i64 left = wall_deadline - Platform_Wall_Microseconds();

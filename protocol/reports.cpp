@@ -62,6 +62,13 @@ void Print_Move_Text(T_Move move) {
     if (kind > MOVE_TAKING_PASSAGE) Out_Char(Kind_Letter(kind));
 }
 
+void Print_Perft_Move(T_Move move, u64 count) {
+    Print_Move_Text(move);
+    Out_Text(": ");
+    Out_Unsigned(count);
+    Out_Char('\n');
+}
+
 void Print_Currmove(const T_Move_List* list, u8 number, u8 index, u8 depth) {
     Out_Text("info currmove ");
     Print_Squares(list->move[index]);

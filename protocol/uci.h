@@ -53,7 +53,8 @@ bool Setoption_Value(const char* line, const char* option_name, const char** val
 // lasts until the next go line is parsed. A keyword that needs a number and
 // is followed by another keyword or by nothing takes no value.
 void Parse_Go_Limits(const char* line, T_Go_Limits* limits);
-// Reads the limits, advances hash_age and runs the search to its bestmove.
+// Reads the limits, advances hash_age and runs the search to its bestmove;
+// "go perft DEPTH" counts the legal move tree instead.
 void Parse_Go(T_Bitboard* board, const char* line);
 
 // ---- Input polling during search ---------------------------------------
@@ -84,6 +85,9 @@ void Hold_Bestmove(bool infinite);
 // search does, so that stop and quit end the wait at once and isready is
 // answered; returns at the end of input too.
 void Hold_Until(i64 wall_deadline);
+// Acts on input during go perft as during a search, at most every so often;
+// whether stop or quit has ended the count.
+bool Perft_Stopped();
 
 // ---- Search reports --------------------------------------------------------
 
@@ -106,6 +110,9 @@ void Print_Line_Info(u8 colour, u8 depth, double seconds, const T_PV* line, u16 
 // "bestmove " and the move, or "bestmove 0000" for the null move 0; with a
 // reply other than 0, " ponder " and the reply.
 void Print_Bestmove(T_Move move, T_Move reply = 0);
+
+// "MOVE: COUNT": a root move's line of go perft and of the perft tool.
+void Print_Perft_Move(T_Move move, u64 count);
 
 // ---- Bench -----------------------------------------------------------------
 

@@ -2,45 +2,29 @@
 // generators, make, unmake and king-attacked tests, the proof of move
 // generation.
 //
-//   perft DEPTH [FEN]            the start position when no FEN is given
-//   perft --divide DEPTH [FEN]   first one line per legal root move
+//   perft [--divide] [--chess960] DEPTH [FEN]
 //
-// The FEN may be one argument or its fields as separate arguments.
+// The start position when no FEN is given. --divide first writes one line
+// per legal root move with its count; --chess960 reads the FEN and writes
+// castling as Fischer random chess does. The FEN may be one argument or its
+// fields as separate arguments.
 #include <chrono>
 #include <cstring>
 
-#include "position/legal_walk.h"
+#include "position/perft.h"
 #include "io/io.h"
 #include "protocol/uci.h"
 
 namespace {
 
-constexpr int MAX_PERFT_DEPTH = 30;
-
-// A legal move is one after which the mover's own king is not attacked.
-// With Divide, each legal root move is written with its count.
-template <int Side, bool Divide>
-u64 Perft(T_Bitboard* board, int depth) {
-    constexpr int enemy = Side == WHITE ? BLACK : WHITE;
-    T_Move_List list;
-    Generate_All<Side>(board, &list);
-    u64 leaves = 0;
-    Walk_Legal_Moves<Side>(board, &list, [&](u8 i) {
-        u64 count = depth <= 1 ? 1 : Perft<enemy, false>(board, depth - 1);
-        leaves += count;
-        if constexpr (Divide) {
-            Print_Move_Text(list.move[i]);
-            Out_Text(" ");
-            Out_Unsigned(count);
-            Out_Text("\n");
-        }
-        return true;
-    });
-    return leaves;
+template <int Side> u64 Perft(T_Bitboard* board, int depth, bool divide) {
+    auto never = [] { return false; };
+    if (!divide) return Perft_Leaves<Side>(board, depth, never);
+    return Perft_Divide<Side>(board, depth, Print_Perft_Move, never);
 }
 
 int Usage() {
-    Out_Text("usage: perft [--divide] DEPTH [FEN]\n");
+    Out_Text("usage: perft [--divide] [--chess960] DEPTH [FEN]\n");
     return 2;
 }
 
@@ -48,15 +32,19 @@ int Usage() {
 
 int main(int argc, char** argv) {
     int arg = 1;
-    bool divide = arg < argc && strcmp(argv[arg], "--divide") == 0;
-    if (divide) ++arg;
+    bool divide = false;
+    for (; arg < argc && strncmp(argv[arg], "--", 2) == 0; ++arg) {
+        if (strcmp(argv[arg], "--divide") == 0) divide = true;
+        else if (strcmp(argv[arg], "--chess960") == 0) chess960 = 1;
+        else return Usage();
+    }
     if (arg >= argc) return Usage();
     int depth = 0;
     for (const char* c = argv[arg]; *c; ++c) {
-        if (*c < '0' || *c > '9' || depth > MAX_PERFT_DEPTH) return Usage();
+        if (*c < '0' || *c > '9' || depth > PERFT_MAX_DEPTH) return Usage();
         depth = depth * 10 + (*c - '0');
     }
-    if (argv[arg][0] == 0 || depth > MAX_PERFT_DEPTH) return Usage();
+    if (argv[arg][0] == 0 || depth > PERFT_MAX_DEPTH) return Usage();
     ++arg;
 
     // The FEN reader expects a leading word; it reads no more than 256
@@ -79,8 +67,8 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     u64 leaves;
     if (depth == 0) leaves = 1;
-    else if (board.colour_move == WHITE) leaves = divide ? Perft<WHITE, true>(&board, depth) : Perft<WHITE, false>(&board, depth);
-    else leaves = divide ? Perft<BLACK, true>(&board, depth) : Perft<BLACK, false>(&board, depth);
+    else if (board.colour_move == WHITE) leaves = Perft<WHITE>(&board, depth, divide);
+    else leaves = Perft<BLACK>(&board, depth, divide);
     u64 micro = (u64)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 
     Out_Text("time ");

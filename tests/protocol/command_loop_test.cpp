@@ -26,6 +26,7 @@ const std::string UCI_REPLY =
     "option name Book File type string default " +
     std::string(std::ifstream("/usr/share/games/gnuchess/book.bin") ? "/usr/share/games/gnuchess/book.bin" : "<empty>") +
     "\n"
+    "option name UCI_Chess960 type check default false\n"
     "uciok\n";
 const std::string READY = "readyok\n";
 const std::string UNKNOWN = "WARNING ! Unknown command\n";

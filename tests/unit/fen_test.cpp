@@ -102,6 +102,52 @@ TEST(FenReader, ReadsEveryFieldLeniently) {
     }
 }
 
+// The castling field in both usual forms: KQkq and the rooks' file letters.
+// Each case gives the rights and their rooks' squares as the reader keeps
+// them (Q, K, q, k; 64 for a right it drops), in standard chess and in
+// Fischer random chess.
+TEST(FenReader, ReadsCastlingFieldsOfBothGames) {
+    constexpr u8 NONE = 64;
+    struct {
+        const char* fen;
+        u8 chess960;
+        u8 rooks[4];
+    } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 0, {A1, H1, A8, H8}},
+        // File letters in standard chess: H and A are K and Q, other files no right.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1", 0, {A1, H1, A8, H8}},
+        {"rk2r3/8/8/8/8/8/8/RK2R3 w EAea - 0 1", 0, {NONE, NONE, NONE, NONE}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1", 1, {A1, H1, A8, H8}},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 1, {A1, H1, A8, H8}},
+        // Shredder-FEN and X-FEN of one start position.
+        {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", 1, {F1, H1, 61, H8}},
+        {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9", 1, {F1, H1, 61, H8}},
+        // KQkq name the outermost rook; a file letter the inner one beside it.
+        {"4k3/8/8/8/8/8/8/R2RK1RR w KQ - 0 1", 1, {A1, H1, NONE, NONE}},
+        {"4k3/8/8/8/8/8/8/R2RK1RR w DG - 0 1", 1, {D1, G1, NONE, NONE}},
+        // A letter for a file without a rook, a king off its home rank, the
+        // king's own file: the right is dropped.
+        {"4k3/8/8/8/8/8/8/R2RK1RR w C - 0 1", 1, {NONE, NONE, NONE, NONE}},
+        {"r3r3/4k3/8/8/8/8/8/R3K2R w KQkq - 0 1", 1, {A1, H1, NONE, NONE}},
+        {"4k3/8/8/8/8/8/8/R3K2R w E - 0 1", 1, {NONE, NONE, NONE, NONE}},
+        // A rook beyond the king on the wing asked for is not that wing's.
+        {"4k3/8/8/8/8/8/8/4K2R w Q - 0 1", 1, {NONE, NONE, NONE, NONE}},
+    };
+    for (const auto& c : cases) {
+        chess960 = c.chess960;
+        T_Bitboard b{};
+        Read_Fen(&b, (std::string("fen ") + c.fen).c_str());
+        chess960 = 0;
+        const u8 rights[4] = {b.castling_Q, b.castling_K, b.castling_q, b.castling_k};
+        const u8 rooks[4] = {b.castling_rook_Q, b.castling_rook_K, b.castling_rook_q, b.castling_rook_k};
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(rights[r], c.rooks[r] != NONE) << c.fen << " chess960 " << (int)c.chess960 << " right " << r;
+            if (c.rooks[r] != NONE) EXPECT_EQ(rooks[r], c.rooks[r]) << c.fen << " right " << r;
+        }
+        EXPECT_EQ(b.castling_chess960, c.chess960);
+    }
+}
+
 TEST(FenReader, PlacesPiecesRankEightFirst) {
     T_Bitboard b{};
     Read_Fen(&b, "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
@@ -124,6 +170,19 @@ TEST(PositionKey, SideAndRightsEnterByTheirFixedKeys) {
     Start_Position_Key(&white);
     Start_Position_Key(&black);
     EXPECT_EQ(white.hash_key ^ black.hash_key, KEY_SIDE ^ KEY_CASTLING_K);
+
+    // A right keeps its standard key wherever its rook stands on its corner,
+    // in either game; a Fischer random rook elsewhere has a key of its own.
+    chess960 = 1;
+    T_Bitboard corner{}, inner{};
+    Read_Fen(&corner, "fen r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1");
+    Read_Fen(&inner, "fen r3k1r1/8/8/8/8/8/8/R3K1R1 w GAga - 0 1");
+    chess960 = 0;
+    Start_Position_Key(&corner);
+    Start_Position_Key(&inner);
+    EXPECT_EQ(corner.hash_key, white.hash_key);
+    EXPECT_NE((Castling_Key<WHITE, true>(G1)), KEY_CASTLING_K);
+    EXPECT_NE((Castling_Key<WHITE, true>(G1)), (Castling_Key<WHITE, true>(F1)));
 
     // The en-passant part depends on x xor y only: e3 (4, 2) and d6 (3, 5) agree.
     EXPECT_EQ(Passage_Key(4, 2), Passage_Key(3, 5));

@@ -37,6 +37,11 @@ inline const char* Position_Fault(const T_Bitboard* b) {
     }
     if (b->colour_move > 1 || b->taking_passage_yes > 1) return "a flag is neither 0 nor 1";
     if (b->castling_Q > 1 || b->castling_K > 1 || b->castling_q > 1 || b->castling_k > 1) return "a castling field is neither 0 nor 1";
+    const bool rooks_home = (!b->castling_Q || b->white_name_from_coord[b->castling_rook_Q] == ROOK) &&
+                            (!b->castling_K || b->white_name_from_coord[b->castling_rook_K] == ROOK) &&
+                            (!b->castling_q || b->black_name_from_coord[b->castling_rook_q] == ROOK) &&
+                            (!b->castling_k || b->black_name_from_coord[b->castling_rook_k] == ROOK);
+    if (!rooks_home) return "a castling right stands without its rook";
     T_Bitboard scratch = *b;
     Recount_Material(&scratch);
     if (scratch.value_white_material != b->value_white_material || scratch.value_black_material != b->value_black_material)

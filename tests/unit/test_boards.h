@@ -42,6 +42,11 @@ inline T_Bitboard Mirror_Board(const T_Bitboard& b) {
     m.castling_K = b.castling_k;
     m.castling_q = b.castling_Q;
     m.castling_k = b.castling_K;
+    m.castling_rook_Q = b.castling_rook_q ^ 56;
+    m.castling_rook_K = b.castling_rook_k ^ 56;
+    m.castling_rook_q = b.castling_rook_Q ^ 56;
+    m.castling_rook_k = b.castling_rook_K ^ 56;
+    m.castling_chess960 = b.castling_chess960;
     m.value_white_material = b.value_black_material;
     m.value_black_material = b.value_white_material;
     Start_Position_Key(&m);
