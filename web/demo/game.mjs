@@ -82,8 +82,9 @@ export class Game {
   }
 
   // Plays a move ({ from, to, promotion }, SAN or coordinates) at the end: a
-  // record { from, to, san, lan, color, number } with the move as the engine
-  // writes it (lan, from, to), or null for a move that is not legal there.
+  // record { from, to, san, lan, color, number }, where lan is the move as
+  // the engine writes it and from and to the squares the king or the piece
+  // went between; null for a move that is not legal there.
   play(move) {
     const position = this.positions.at(-1);
     const text = typeof move === 'string' ? move : null;
@@ -92,9 +93,10 @@ export class Game {
     if (!made) return null;
     const after = position.clone();
     after.play(made);
-    const lan = engineMove(position, made, this.chess960);
+    const moved = engineMove(position, made, false);
     const record = {
-      from: lan.slice(0, 2), to: lan.slice(2, 4), san: makeSan(position, made), lan, color: COLOURS[position.turn], number: position.fullmoves,
+      from: moved.slice(0, 2), to: moved.slice(2, 4), san: makeSan(position, made),
+      lan: engineMove(position, made, this.chess960), color: COLOURS[position.turn], number: position.fullmoves,
     };
     this.positions.push(after);
     this.keys.push(repetitionKey(after));

@@ -114,7 +114,7 @@ test('castling on the board and from the engine, in standard chess and Chess960'
   // The engine's castling in both notations, and SAN typed.
   const game = new Game();
   game.start(rknn);
-  assert.equal(game.play('O-O-O').lan, 'b1a1');
+  assert.deepEqual(game.play('O-O-O'), { from: 'b1', to: 'c1', san: 'O-O-O', lan: 'b1a1', color: 'w', number: 3 });
   assert.equal(game.play('b8a8').san, 'O-O-O');
   assert.equal(game.positionCommand(2), `position fen ${rknn} moves b1a1 b8a8`);
   assert.equal(game.fenAt(2), '2krbbqr/pppppppp/1n2n3/8/8/1N2N3/PPPPPPPP/2KRBBQR w - - 6 4');
