@@ -53,8 +53,9 @@ export class EngineSession {
 
   // Runs a search once the engine is free: options ({ name: value }, sent only
   // when the engine has the option and its value differs, the engine's
-  // default at first), the position command and the go command. onInfo gets each info line. Resolves with the bestmove's move,
-  // or null when the search never ran or the engine failed.
+  // default at first), the position command and the go command. onInfo gets
+  // each info line. Resolves with the bestmove's move, or null when the
+  // search never ran or the engine failed.
   search({ options = {}, position, go, onInfo = () => {} }) {
     return new Promise((resolve) => {
       if (this.state !== 'ready') return resolve(null);
