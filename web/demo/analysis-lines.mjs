@@ -1,35 +1,30 @@
 // The lines of an analysis as the page shows them: for each line index the
 // latest depth, score (from White's side) and moves in SAN, from the
 // engine's info lines of one search of one position.
-import { Chess } from 'chess.js';
+import { legalMove, makeSan, readFen } from './rules.mjs';
 import { uciMove } from './uci-lines.mjs';
 
 // A line's moves in SAN from fen, with move numbers ("12. Nf3 Nc6 13. Bb5"),
 // as far as they are legal; and those moves in coordinates.
 export function sanLine(fen, uciMoves) {
-  const chess = new Chess(fen);
+  const position = readFen(fen).position.clone();
   const words = [];
   const played = [];
   for (const text of uciMoves) {
-    const number = chess.moveNumber();
-    const white = chess.turn() === 'w';
-    let move;
-    try {
-      move = chess.move(uciMove(text));
-    } catch {
-      break;
-    }
-    if (white) words.push(`${number}.`);
-    else if (played.length === 0) words.push(`${number}...`);
-    words.push(move.san);
+    const move = legalMove(position, uciMove(text));
+    if (!move) break;
+    if (position.turn === 'white') words.push(`${position.fullmoves}.`);
+    else if (played.length === 0) words.push(`${position.fullmoves}...`);
+    words.push(makeSan(position, move));
+    position.play(move);
     played.push(text);
   }
   return { san: words.join(' '), uci: played };
 }
 
-// A score from the side to move, seen from White's side: { unit, value }.
+// A score from the side to move ('white' or 'black'), seen from White's side: { unit, value }.
 export function whiteScore(score, turn) {
-  return { unit: score.unit, value: turn === 'w' ? score.value : -score.value };
+  return { unit: score.unit, value: turn === 'white' ? score.value : -score.value };
 }
 
 // "+0.35", "-1.20", "#3" (White mates in 3), "#-2" (Black mates in 2).
@@ -49,7 +44,7 @@ export function barShare(score) {
 export class AnalysisLines {
   constructor(fen, count) {
     this.fen = fen;
-    this.turn = new Chess(fen).turn();
+    this.turn = readFen(fen).position.turn;
     this.count = count;
     this.lines = [];
     this.stopped = false;

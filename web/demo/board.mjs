@@ -1,26 +1,18 @@
-// The board: chessground shows a chess.js position and lets the player move
-// the pieces of one colour, by mouse or touch; a pawn that reaches the last
-// rank asks which piece it becomes.
+// The board: chessground shows a position and lets the player move the
+// pieces of one colour, by mouse or touch, the king castling onto its rook
+// or onto the square it goes to; a pawn that reaches the last rank asks
+// which piece it becomes.
 import { Chessground } from 'chessground';
+import { boardDests, positionFen, promotes } from './rules.mjs';
 
 const COLOURS = { w: 'white', b: 'black' };
 
-// The legal moves of a chess.js position as chessground wants them: from -> [to].
-function destinations(chess) {
-  const dests = new Map();
-  for (const move of chess.moves({ verbose: true })) {
-    if (!dests.has(move.from)) dests.set(move.from, []);
-    dests.get(move.from).push(move.to);
-  }
-  return dests;
-}
-
-// Asks for the piece a pawn of colour ('w' or 'b') becomes, in the dialog;
+// Asks for the piece a pawn of colour ('white' or 'black') becomes, in the dialog;
 // resolves with 'q', 'r', 'b' or 'n', or null when the player cancels.
 function choosePromotion(dialog, colour) {
   for (const piece of dialog.querySelectorAll('piece')) {
     piece.classList.remove('white', 'black');
-    piece.classList.add(COLOURS[colour]);
+    piece.classList.add(colour);
   }
   return new Promise((resolve) => {
     dialog.onclose = () => resolve(dialog.returnValue || null);
@@ -35,7 +27,7 @@ export class Board {
   constructor(element, dialog, onMove) {
     this.dialog = dialog;
     this.onMove = onMove;
-    this.chess = null;
+    this.position = null;
     this.ground = Chessground(element, {
       orientation: 'white',
       movable: { free: false, showDests: true, events: { after: (from, to) => this.moved(from, to) } },
@@ -44,17 +36,17 @@ export class Board {
     });
   }
 
-  // Shows a chess.js position; the player may move the pieces of colour
+  // Shows a chessops position; the player may move the pieces of colour
   // ('w', 'b' or null for none) when that side is to move.
-  show(chess, lastMove, colour) {
-    this.chess = chess;
-    const movable = colour !== null && chess.turn() === colour && !chess.isGameOver();
+  show(position, lastMove, colour) {
+    this.position = position;
+    const movable = colour !== null && position.turn === COLOURS[colour] && !position.isEnd();
     this.ground.set({
-      fen: chess.fen(),
-      turnColor: COLOURS[chess.turn()],
+      fen: positionFen(position, false),
+      turnColor: position.turn,
       lastMove: lastMove ? [lastMove.from, lastMove.to] : undefined,
-      check: chess.inCheck(),
-      movable: { color: movable ? COLOURS[colour] : undefined, dests: movable ? destinations(chess) : new Map() },
+      check: position.isCheck(),
+      movable: { color: movable ? COLOURS[colour] : undefined, dests: movable ? boardDests(position) : new Map() },
     });
   }
 
@@ -67,8 +59,7 @@ export class Board {
   }
 
   async moved(from, to) {
-    const promotes = this.chess.moves({ verbose: true }).some((move) => move.from === from && move.to === to && move.promotion);
-    const promotion = promotes ? await choosePromotion(this.dialog, this.chess.turn()) : undefined;
-    this.onMove(promotes && !promotion ? null : { from, to, promotion });
+    const promotion = promotes(this.position, { from, to }) ? await choosePromotion(this.dialog, this.position.turn) : undefined;
+    this.onMove(promotion === null ? null : { from, to, promotion });
   }
 }

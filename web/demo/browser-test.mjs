@@ -5,8 +5,10 @@
 //   by a typed move, undo, a change of level, the engine's opening at a
 //   level from the package's book, an under-promotion and a game
 //   to mate from FENs, a FEN that is refused, a move of the list clicked and
-//   that position analysed with 3 lines, then Stop; every engine move checked
-//   against chess.js and the board against the moves;
+//   that position analysed with 3 lines, then Stop; a Chess960 game by its
+//   number with the king dragged onto its rook, and one from a FEN where the
+//   engine castles, with their PGN tags; every engine move checked against
+//   chess.js (chessops in Chess960) and the board against the moves;
 // - at 390x844 first: the board fits the width and a move is played by touch;
 // - with the engine's .wasm files missing: a readable error, and Try again
 //   starts the engine once they are back; an engine that stops on a fault
@@ -17,6 +19,7 @@ import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Chess } from 'chess.js';
+import { Chess as Position, fen as chessFen, makeSquare, parseUci } from 'chessops';
 import { Start_Moves } from '../test/book.mjs';
 import { Launch_Browser } from './browser.mjs';
 import { Serve } from './serve.mjs';
@@ -40,27 +43,63 @@ async function boardPieces(page) {
       .map((p) => [p.cgKey, (p.classList.contains('white') ? 'w' : 'b') + { pawn: 'p', knight: 'n', bishop: 'b', rook: 'r', queen: 'q', king: 'k' }[p.classList[1]]])));
 }
 
-async function expectBoard(page, chess, what) {
+// Checks that the board shows pieces ({ e4: 'wp' }) once it has stopped moving them.
+async function expectPieces(page, expected, what, fen) {
   await page.waitForFunction(() => !document.querySelector('cg-board piece.anim, cg-board piece.fading'), WAIT);
-  const expected = {};
-  for (const row of chess.board()) for (const p of row) if (p) expected[p.square] = p.color + p.type;
   const shown = await boardPieces(page);
   const text = (pieces) => JSON.stringify(Object.entries(pieces).sort());
-  check(text(shown) === text(expected), `${what}: the board shows ${text(shown)}, not ${chess.fen()}`);
+  check(text(shown) === text(expected), `${what}: the board shows ${text(shown)}, not ${fen}`);
 }
 
-// Clicks (or taps) the middle of a square, on a board of either orientation.
-async function clickSquare(page, square, touch = false) {
+async function expectBoard(page, chess, what) {
+  const expected = {};
+  for (const row of chess.board()) for (const p of row) if (p) expected[p.square] = p.color + p.type;
+  await expectPieces(page, expected, what, chess.fen());
+}
+
+// Resolves once the page has drawn a frame, in which chessground looks at
+// what the pointer did.
+function nextFrame(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// The middle of a square on the page, on a board of either orientation.
+async function squareCentre(page, square) {
   // In view, and a frame later, so that chessground has seen the scroll.
-  await page.$eval('#board', (e) => (e.scrollIntoView({ block: 'nearest' }),
-    new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))));
+  await page.$eval('#board', (e) => e.scrollIntoView({ block: 'nearest' }));
+  await nextFrame(page);
   const box = await (await page.$('cg-board')).boundingBox();
   const black = await page.$eval('#board', (e) => e.classList.contains('orientation-black'));
   let file = square.charCodeAt(0) - 97, rank = Number(square[1]) - 1;
   if (black) [file, rank] = [7 - file, 7 - rank];
-  const x = box.x + (file + 0.5) * box.width / 8, y = box.y + (7.5 - rank) * box.height / 8;
+  return { x: box.x + (file + 0.5) * box.width / 8, y: box.y + (7.5 - rank) * box.height / 8 };
+}
+
+// Clicks (or taps) the middle of a square.
+async function clickSquare(page, square, touch = false) {
+  const { x, y } = await squareCentre(page, square);
   if (touch) await page.touchscreen.tap(x, y);
   else await page.mouse.click(x, y);
+}
+
+// Drags the piece on from to the square to, by mouse or by touch, a frame
+// for each step: chessground starts a drag only once a frame has seen the
+// pointer move.
+async function dragPiece(page, from, to, touch = false) {
+  const start = await squareCentre(page, from);
+  const end = await squareCentre(page, to);
+  const steps = [0.25, 0.5, 0.75, 1].map((t) => [start.x + t * (end.x - start.x), start.y + t * (end.y - start.y)]);
+  let finger = null;
+  if (touch) finger = await page.touchscreen.touchStart(start.x, start.y);
+  else {
+    await page.mouse.move(start.x, start.y);
+    await page.mouse.down();
+  }
+  for (const [x, y] of steps) {
+    await (touch ? finger.move(x, y) : page.mouse.move(x, y));
+    await nextFrame(page);
+  }
+  await (touch ? finger.end() : page.mouse.up());
 }
 
 async function moveOnBoard(page, move, touch = false) {
@@ -73,10 +112,18 @@ async function pageMoves(page) {
   return text ? text.split(' ') : [];
 }
 
+// Waits until the game has count moves.
+async function waitMoves(page, count, what) {
+  await page.waitForFunction((n) => (document.querySelector('#moves').dataset.uci || '').split(' ').filter(Boolean).length === n, WAIT, count)
+    .catch(async () => {
+      throw new Error(`${what}: after ${WAIT.timeout / 1000} s the game has the moves "${(await pageMoves(page)).join(' ')}", not ${count}`);
+    });
+}
+
 // Waits until the game has count moves, then replays them with chess.js
 // from fen (which throws on an illegal move) and checks the board.
 async function expectGame(page, fen, count, what) {
-  await page.waitForFunction((n) => (document.querySelector('#moves').dataset.uci || '').split(' ').filter(Boolean).length === n, WAIT, count);
+  await waitMoves(page, count, what);
   const chess = new Chess(fen);
   const moves = await pageMoves(page);
   for (const move of moves) {
@@ -120,6 +167,82 @@ const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
 const PROMOTION = '4k3/1P5p/8/8/8/8/8/4K3 w - - 0 1';
 // Kb6 leaves Black one move, Kb8, and Rh8 mates.
 const MATE_IN_TWO = 'k7/8/2K5/8/8/8/8/7R w - - 0 1';
+
+// Chess960 746 (RKNNBBQR): once its knights are out, White's king on b1
+// castles by taking its rook on a1 and stands on c1, the rook on d1.
+const CHESS960_NUMBER = 746;
+const CHESS960_START = 'rknnbbqr/pppppppp/8/8/8/8/PPPPPPPP/RKNNBBQR w HAha - 0 1';
+// Black's one mate: castling queenside, king to c8 and rook to d8.
+const CASTLING_MATE = 'rk6/8/8/8/8/8/2P1P3/2RKR3 b a - 0 1';
+
+// Waits until a Chess960 game has count moves, replays them from fen with
+// chessops (castling as the king taking its rook) and checks the board.
+async function expectChess960(page, fen, count, what) {
+  await waitMoves(page, count, what);
+  const position = Position.fromSetup(chessFen.parseFen(fen).unwrap()).unwrap();
+  const moves = await pageMoves(page);
+  for (const [index, text] of moves.entries()) {
+    const move = parseUci(text);
+    check(position.dests(move.from).has(move.to), `${what}: ${text} is not legal after ${moves.slice(0, index).join(' ')}`);
+    position.play(move);
+  }
+  const expected = {};
+  for (const square of position.board.occupied) {
+    const piece = position.board.get(square);
+    expected[makeSquare(square)] = piece.color[0] + (piece.role === 'knight' ? 'n' : piece.role[0]);
+  }
+  await expectPieces(page, expected, what, chessFen.makeFen(position.toSetup()));
+  return moves;
+}
+
+async function pgnText(page) {
+  await page.click('#copy-pgn');
+  return page.$eval('#copy-text', (e) => e.value);
+}
+
+// A Chess960 game by its number: two knight moves, then the king dragged
+// onto its rook; then one from a FEN where the engine mates by castling.
+// Each shows king and rook where castling puts them and says so in its PGN.
+async function chess960Games(page, shot, size, touch) {
+  await page.select('#side', 'w');
+  await page.select('#strength', 'Beginner');
+  await page.$eval('#chess960-number', (e, value) => (e.value = value), String(CHESS960_NUMBER));
+  await page.click('#chess960-form button[type=submit]');
+  await expectChess960(page, CHESS960_START, 0, `Chess960 ${CHESS960_NUMBER}`);
+  const shown = await page.$eval('#variant', (e) => (e.hidden ? '' : e.textContent));
+  check(shown === `Chess960, start position ${CHESS960_NUMBER}`, `the game is "${shown}"`);
+  check((await page.$eval('#fen', (e) => e.value)) === CHESS960_START, 'the FEN field does not show the Chess960 start');
+  await moveOnBoard(page, 'd1e3', touch);
+  await expectChess960(page, CHESS960_START, 2, 'Ne3 and the reply');
+  await moveOnBoard(page, 'c1b3', touch);
+  await expectChess960(page, CHESS960_START, 4, 'Nb3 and the reply');
+  await dragPiece(page, 'b1', 'a1', touch);
+  const moves = await expectChess960(page, CHESS960_START, 6, 'the king dragged onto its rook, and the reply');
+  check(moves[4] === 'b1a1', `the castling went to the engine as ${moves[4]}`);
+  const pieces = await boardPieces(page);
+  check(pieces.c1 === 'wk' && pieces.d1 === 'wr' && !pieces.a1 && !pieces.b1, `after O-O-O the board shows ${JSON.stringify(pieces)}`);
+  check((await page.$eval('#moves', (e) => e.textContent)).includes('O-O-O'), 'the list does not say O-O-O');
+  await shot(page, `${size}-7-chess960-castled`);
+  let pgn = await pgnText(page);
+  for (const part of ['[Variant "Chess960"]', '[SetUp "1"]', `[FEN "${CHESS960_START}"]`, ' 3. O-O-O ']) check(pgn.includes(part), `the PGN has no ${part}: ${pgn}`);
+
+  // The engine castles as the king taking its rook; the page shows king and rook on their squares.
+  await page.select('#strength', 'full');
+  await newGameFromFen(page, CASTLING_MATE);
+  await expectChess960(page, CASTLING_MATE, 1, 'the engine mating by castling');
+  check((await pageMoves(page))[0] === 'b8a8', `the engine played ${(await pageMoves(page))[0]}`);
+  const mated = await boardPieces(page);
+  check(mated.c8 === 'bk' && mated.d8 === 'br' && !mated.a8 && !mated.b8, `after the engine's O-O-O the board shows ${JSON.stringify(mated)}`);
+  check((await status(page)) === 'Checkmate: Black wins.', `at the mate the status says "${await status(page)}"`);
+  pgn = await pgnText(page);
+  for (const part of ['[Variant "Chess960"]', '[SetUp "1"]', `[FEN "${CASTLING_MATE}"]`, '1... O-O-O# 0-1']) check(pgn.includes(part), `the PGN has no ${part}: ${pgn}`);
+  await shot(page, `${size}-8-chess960-mate`);
+
+  // A standard game again.
+  await page.click('#new-game');
+  await expectGame(page, START, 0, 'a standard game after Chess960');
+  check(await page.$eval('#variant', (e) => e.hidden), 'a standard game says it is Chess960');
+}
 
 // The games and the analysis, on a page whose engine is ready, at the start
 // position; the screenshots' names begin with size. Returns the lines of the analysis.
@@ -222,6 +345,7 @@ async function desktop(browser, server, isolated, shot) {
     check(started.text.includes(isolated ? 'shared ring' : 'Asyncify'), `the engine line says "${started.text}"`);
     await shot(page, 'desktop-1-start');
     const lines = await playThrough(page, shot, 'desktop');
+    await chess960Games(page, shot, 'desktop', false);
 
     // The package's interface in the page: quit ends the engine with status 1.
     const exit = await page.evaluate(async () => {
@@ -255,6 +379,7 @@ async function phone(browser, server, name, shot) {
     await page.click('#new-game');
     await expectGame(page, START, 0, 'a new game');
     await playThrough(page, (page, step) => shot(page, step, true), 'phone');
+    await chess960Games(page, (page, step) => shot(page, step, true), 'phone', touch);
     check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
     return `board ${Math.round(box.width)} px wide; ${touch ? 'touch' : 'clicks'}`;
   } finally {

@@ -81,6 +81,14 @@ $('move-form').onsubmit = (event) => {
   else input.value = '';
 };
 
+// A Chess960 game from the number given, or from a number drawn when the
+// field is empty; the field's own range check refuses other numbers.
+$('chess960-form').onsubmit = (event) => {
+  event.preventDefault();
+  const text = $('chess960-number').value;
+  play.newChess960(text === '' ? null : Number(text));
+};
+
 $('fen-form').onsubmit = (event) => {
   event.preventDefault();
   const error = play.newGameFromFen($('fen').value);

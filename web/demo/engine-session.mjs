@@ -52,9 +52,10 @@ export class EngineSession {
   }
 
   // Runs a search once the engine is free: options ({ name: value }, sent only
-  // when they differ from what the engine has), the position command and the
-  // go command. onInfo gets each info line. Resolves with the bestmove's move,
-  // or null when the search never ran or the engine failed.
+  // when the engine has the option and its value differs, the engine's
+  // default at first), the position command and the go command. onInfo gets
+  // each info line. Resolves with the bestmove's move, or null when the
+  // search never ran or the engine failed.
   search({ options = {}, position, go, onInfo = () => {} }) {
     return new Promise((resolve) => {
       if (this.state !== 'ready') return resolve(null);
@@ -95,7 +96,7 @@ export class EngineSession {
     if (this.newGamePending) this.engine.send('ucinewgame');
     this.newGamePending = false;
     for (const [name, value] of Object.entries(search.options)) {
-      if (this.sent.get(name) === String(value)) continue;
+      if (!this.options.has(name) || this.sent.get(name) === String(value)) continue;
       this.engine.send(`setoption name ${name} value ${value}`);
       this.sent.set(name, String(value));
     }
@@ -107,6 +108,7 @@ export class EngineSession {
     if (line.startsWith('option ')) {
       const option = parseOption(line);
       if (option) this.options.set(option.name, option);
+      if (option?.default !== undefined) this.sent.set(option.name, option.default);
     } else if (line === 'uciok') {
       this.answered(true);
     } else if (line.startsWith('info ') && this.current) {

@@ -3,8 +3,7 @@
 
 // "12. Nf3" or "12... Nc6", as a move is named in the list and in the status.
 export function moveName(move) {
-  const number = move.before.split(' ')[5];
-  return `${number}${move.color === 'w' ? '.' : '...'} ${move.san}`;
+  return `${move.number}${move.color === 'w' ? '.' : '...'} ${move.san}`;
 }
 
 // Fills list with the game's moves; a click on one calls onShow(ply).

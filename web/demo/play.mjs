@@ -6,6 +6,7 @@
 import { AnalysisLines } from './analysis-lines.mjs';
 import { renderBar, renderLines } from './analysis-view.mjs';
 import { Board } from './board.mjs';
+import { chess960Fen } from './chess960-start.mjs';
 import { checkFen, Game } from './game.mjs';
 import { moveName, renderMoves } from './move-list.mjs';
 import { parseInfo } from './uci-lines.mjs';
@@ -19,6 +20,7 @@ export class Play {
     this.strength = strength;
     this.game = new Game();
     this.side = 'w';
+    this.chess960Number = null; // the start position's number in a game of Chess960 begun by number
     this.version = 0; // counts the changes of the game, so that a search knows it is out of date
     this.analysing = false;
     this.analysisRuns = 0;
@@ -54,11 +56,22 @@ export class Play {
     this.refresh();
   }
 
-  newGame(fen = undefined) {
-    this.game.start(fen);
+  // A new game from fen, or from the start position; chess960 makes it a
+  // game of Chess960 whatever its castling rights, number is its start
+  // position's number.
+  newGame(fen = undefined, chess960 = false, number = null) {
+    this.game.start(fen, chess960);
+    this.chess960Number = number;
     this.session.newGame();
     this.version++;
     this.refresh();
+  }
+
+  // A new game of Chess960 from its start position number (0 to 959), or
+  // from one drawn at random for null.
+  newChess960(number) {
+    const chosen = number ?? Math.floor(Math.random() * 960);
+    this.newGame(chess960Fen(chosen), true, chosen);
   }
 
   // A new game from a FEN typed by the person; an error in words or null.
@@ -113,20 +126,19 @@ export class Play {
     if (this.engineToMove) {
       return {
         key: `move ${this.version}`,
-        options: { ...this.strength.options, MultiPV: 1 },
+        options: { ...this.strength.options, MultiPV: 1, UCI_Chess960: this.game.chess960 },
         position: this.game.positionCommand(this.game.length),
         go: `go movetime ${$('movetime').value}`,
       };
     }
-    const shown = this.game.positionAt(this.game.shown);
-    if (!this.analysing || shown.isGameOver()) return null;
+    if (!this.analysing || this.game.resultAt(this.game.shown)) return null;
     const count = Number($('multipv').value);
     return {
       key: `analysis ${this.analysisRuns} ${this.version} ${this.game.shown} ${count}`,
-      options: { MultiPV: count },
+      options: { MultiPV: count, UCI_Chess960: this.game.chess960 },
       position: this.game.positionCommand(this.game.shown),
       go: 'go infinite',
-      lines: () => new AnalysisLines(shown.fen(), count),
+      lines: () => new AnalysisLines(this.game.fenAt(this.game.shown), count),
     };
   }
 
@@ -176,8 +188,7 @@ export class Play {
   // Draws the page again, then lets schedule() act on the change.
   refresh(schedule = true) {
     const game = this.game;
-    const shown = game.positionAt(game.shown);
-    this.board.show(shown, game.moves[game.shown - 1], game.atEnd && this.playerToMove ? this.side : null);
+    this.board.show(game.positionAt(game.shown), game.moves[game.shown - 1], game.atEnd && this.playerToMove ? this.side : null);
     renderMoves($('moves'), game, (ply) => this.show(ply));
     $('status').textContent = this.statusText();
     $('undo').disabled = game.length === 0;
@@ -185,13 +196,15 @@ export class Play {
     $('next').disabled = $('last').disabled = game.atEnd;
     $('analyse').textContent = this.analysing ? 'Stop' : 'Analyse';
     $('analyse').setAttribute('aria-pressed', String(this.analysing));
-    if (document.activeElement !== $('fen')) $('fen').value = shown.fen();
+    if (document.activeElement !== $('fen')) $('fen').value = game.fenAt(game.shown);
+    $('variant').hidden = !game.chess960;
+    $('variant').textContent = this.chess960Number === null ? 'Chess960' : `Chess960, start position ${this.chess960Number}`;
     this.drawAnalysis();
     if (schedule) this.schedule();
   }
 
   drawAnalysis() {
-    const shownFen = this.game.positionAt(this.game.shown).fen();
+    const shownFen = this.game.fenAt(this.game.shown);
     const analysis = this.analysis?.fen === shownFen ? this.analysis : null;
     renderBar($('eval-bar'), analysis?.best, this.board.orientation);
     renderLines($('lines'), analysis);
@@ -218,7 +231,7 @@ export class Play {
       if (analysis?.stopped) return `Stopped at depth ${analysis.best?.depth ?? 0}.`;
       return "Press Analyse to see the engine's best lines in the position on the board.";
     }
-    if (this.game.positionAt(this.game.shown).isGameOver()) return 'The game is over in this position: nothing to analyse.';
+    if (this.game.resultAt(this.game.shown)) return 'The game is over in this position: nothing to analyse.';
     if (this.engineToMove && this.game.atEnd) return 'The analysis waits while Quarn plays its move.';
     if (this.finished?.startsWith('analysis') && this.finished === this.wanted()?.key) return 'The search is complete.';
     return analysis?.best ? `Analysing: depth ${analysis.best.depth}.` : 'Analysing…';
