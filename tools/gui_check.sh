@@ -5,6 +5,11 @@
 #   xboard-ponder  two 1-minute games with pondering (xboard's -ponder):
 #             polyglot sends "go ... ponder" and "ponderhit"; the time of
 #             each ponder hit and of the other moves, and our clock at the end;
+#   xboard-960  Fischer random chess (-variant fischerandom, start position
+#             201, QNRBBKNR), two 1-minute games against Stockfish, both over
+#             polyglot: the castlings as xboard (O-O) and the engines (the
+#             king taking its rook) write them, the PGN's Variant and FEN
+#             tags, from polyglot's log and the PGN;
 #   xboard-options  its engine settings dialog, UCI_LimitStrength ticked and
 #             UCI_Elo set there, sent by polyglot, and the engine's answer;
 #             the engine's OwnBook and Book File as polyglot passes them on,
@@ -22,6 +27,12 @@
 #             level 8 with the rook, Stockfish at level 20 defending:
 #             screenshots of the start and the mate, the moves it took, each
 #             move's time;
+#   pychess-960  Fischer random chess: the variant Fischer Random and
+#             start position 201 typed as a FEN into Game > New Game >
+#             From Game Notation, the engine black at level 20; the human
+#             side castles by moving its king onto its rook, the engine when
+#             it likes; UCI_Chess960, the FEN with its castling field and
+#             both castlings as the king taking its rook, from pychess's log;
 #   scid      its analysis window with the engine, then with three lines
 #             (MultiPv 3), and a "Play > Serious game";
 #   scid-options  the serious game's engine configuration, with "Limit ELO"
@@ -30,6 +41,10 @@
 #   scid-lines  three lines on a middlegame position from the start, with
 #             screenshots at 2, 4 and 8 s and the depth the window shows then
 #             beside the depth the engine had reached;
+#   scid-stop-lines  three lines on the start position, stopped with the
+#             window's button six times, after 1 to 6 s: each time the
+#             window's three lines, and the engine's last three, begin with
+#             three different moves;
 #   chessx    its analysis pane (score, depth and line), then with Lines: 3,
 #             which brings its "Complexity" figure;
 #   gnome-chess  a game against the engine, which moves first;
@@ -52,7 +67,8 @@
 #   GUIS="xboard xboard-ponder pychess scid scid-lines chessx gnome-chess"
 #             the GUIs to run, in that order; the strength levels' modes
 #             (xboard-options pychess-levels pychess-krk scid-options
-#             gnome-chess-levels) run only when named here.
+#             gnome-chess-levels), the Fischer random games (pychess-960
+#             xboard-960) and scid-stop-lines run only when named here.
 #   PYCHESS_LEVELS="1 5 10 15 20"  pychess-levels' slider positions.
 #   PYCHESS_GAMES=1     pychess-levels' games at each level.
 #   OPPONENT=phalanx    xboard's opponent (fairymax also works, but segfaults now and then).
@@ -327,6 +343,91 @@ check_pondering() {
 }
 
 check_xboard_ponder() { check_xboard "$@" ponder; }
+
+# Fischer random chess in xboard (-variant fischerandom), start position
+# $frc_number by xboard's own numbering, two 1-minute games of the engine
+# against Stockfish, both over polyglot, which tells each engine
+# UCI_Chess960 and hands it the position as a FEN with its castling field;
+# xboard gives our engine white, then black. xboard writes castling as O-O
+# and O-O-O; polyglot turns the engine's castling, the king taking its rook,
+# into that, and the opponent's into the king taking its rook again. PASS
+# when the engine castles so in a game, its castling reaches xboard as one,
+# and xboard's PGN holds the Variant and FEN tags; the opponent's castlings
+# are checked when it makes one, which Stockfish need not. Screenshots after
+# each castling and at the end of each game.
+check_xboard_960() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    local pgn=$dir/game.pgn pglog=$dir/polyglot.log oplog=$dir/polyglot-opponent.log
+    HOME=$dir/home start_group "$dir/xboard.out" xboard \
+        -variant fischerandom -defaultFrcPosition "$frc_number" \
+        -fcp "polyglot -noini -ec \"$engine\" -log true -lf \"$pglog\"" -fd "$dir" \
+        -scp "polyglot -noini -ec stockfish -log true -lf \"$oplog\"" -sd "$dir" \
+        -mg 2 -tc 1:00 -inc 0 -xponder -sgf "$pgn" \
+        -engineOutputUp true -showThinking true -moveHistoryUp true \
+        -debug -nameOfDebugFile "$dir/xboard.debug" -saveSettingsOnExit false
+    local pid=$started shots=0 games=0 n
+    wait_for 20 has_class xboard; sleep 2
+    shot xboard-960 "$tag" 1-start
+    # A screenshot as soon as each castling has reached xboard; a game lasts
+    # at most both clocks and a few seconds of setting up.
+    local end=$((SECONDS + 280))
+    while [ $SECONDS -lt $end ] && ! xboard_done "$pgn" "$dir/xboard.out" 2 2>/dev/null; do
+        n=$(grep -a -c -E 'Adapter->GUI: move O-O|GUI->Adapter: usermove O-O' "$pglog" 2>/dev/null)
+        if [ "${n:-0}" -gt "$shots" ]; then
+            shots=$n
+            sleep 1
+            shot xboard-960 "$tag" "2-castled-$shots"
+        fi
+        if xboard_done "$pgn" "$dir/xboard.out" $((games + 1)) 2>/dev/null; then
+            games=$((games + 1))
+            shot xboard-960 "$tag" "3-end-of-game-$games"
+        fi
+        sleep 0.5
+    done
+    sleep 1
+    shot xboard-960 "$tag" 3-end
+    stop_group "$pid"
+    n=$(grep -a -c -E '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$pgn" 2>/dev/null)
+    [ "${n:-0}" -eq 2 ] || problems+="${n:-0} of 2 games ended; "
+    [ "$(grep -a -c '^\[Variant "fischerandom"\]' "$pgn" 2>/dev/null)" = "${n:-0}" ] ||
+        problems+="a game without the Variant tag fischerandom in $pgn; "
+    [ "$(grep -a -c -F "[FEN \"$frc_fen\"]" "$pgn" 2>/dev/null)" = "${n:-0}" ] ||
+        problems+="a game without the FEN tag of position $frc_number in $pgn; "
+    in_file "$pglog" '[Ii]llegal' && problems+="polyglot logged an illegal move; "
+    in_file "$pglog" 'Adapter->Engine: setoption name UCI_Chess960 value true$' || problems+="no setoption UCI_Chess960 true; "
+    grep -a -q -F "Adapter->Engine: position fen $frc_fen" "$pglog" || problems+="the position was not sent as its FEN; "
+    # The castlings of each game as the engine was told them (the moves of
+    # its last position and its last bestmove), read by pychess's rules:
+    # white's on odd plies, and our engine is white in the first game.
+    local game=0 moves castles ply move san ours=0 theirs=0
+    while IFS= read -r moves; do
+        game=$((game + 1))
+        # shellcheck disable=SC2086
+        castles=$(pychess_castlings "$frc_fen" $moves | grep -v '^legal')
+        while read -r ply move san; do
+            [ -n "$ply" ] || continue
+            if [ $((ply % 2)) -eq $((game % 2)) ]; then
+                ours=$((ours + 1))
+                notes+="game $game: the engine $san as $move at ply $ply; "
+                grep -a -A2 "Engine->Adapter: bestmove $move\( \|\$\)" "$pglog" | grep -a -q 'Adapter->GUI: move O-O' ||
+                    problems+="the engine's bestmove $move did not reach xboard as a castling; "
+            else
+                theirs=$((theirs + 1))
+                notes+="game $game: the opponent $san, to the engine $move, at ply $ply; "
+                in_file "$pglog" 'GUI->Adapter: usermove O-O' || problems+="no castling from xboard; "
+            fi
+        done <<<"$castles"
+    done < <(awk '/GUI->Adapter: new$/ { if (started) print line, move; line = ""; move = ""; started = 0 }
+        /Adapter->Engine: position fen / { line = $0; sub(/.* moves /, "", line); if (line == $0) line = ""; move = ""; started = 1 }
+        /Engine->Adapter: bestmove / { move = $3 }
+        END { if (started) print line, move }' "$pglog")
+    [ $ours -gt 0 ] || problems+="the engine did not castle; "
+    [ $theirs -gt 0 ] || notes+="the opponent did not castle; "
+    notes+="castlings in the PGN: $(sed '/^\[/d; s/{[^}]*}//g' "$pgn" | tr '\n' ' ' | sed 's/{[^}]*}//g' | tr -s ' ' |
+        grep -o -E '[0-9]+\. +O-O(-O)?|[0-9]+\. +[^ ]+ +O-O(-O)?' | paste -s -d ',' - | sed 's/,/, /g'); "
+    notes+="the ends: $(tr '\n' ' ' <"$pgn" | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\)' | paste -s -d ';' - | sed 's/;/; /g')"
+    verdict xboard-960 "$tag" "$problems" "$notes"
+}
 
 # xboard's engine settings dialog (Engine > Engine #1 Settings...), built
 # from the options polyglot passes on from the engine: UCI_LimitStrength is
@@ -728,6 +829,82 @@ EOF
     verdict scid-lines "$tag" "$problems" "$notes"
 }
 
+# Scid's analysis window with three lines (MultiPv 3) on the start position,
+# stopped with its start/stop button as a user stops it: after 1, 1.5, 2, 3,
+# 4.5 and 6 s of analysis, each a new start, so that the stops fall at
+# different places inside a depth. A Tcl timer prints the lines the window holds (Scid's multiPVraw
+# list: the depth and first move of each) whenever they change or the
+# analysis stops; after each stop the window must hold three lines with
+# three different first moves, and so must the engine's last line of each
+# multipv before its bestmove, in Scid's log of the conversation. A
+# screenshot after each stop.
+scid_stop_after="1 1.5 2 3 4.5 6"
+
+check_scid_stop_lines() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes=""
+    local conv=$dir/scid.out log=$dir/home/.scid4.7/log/engine1.log
+    scid_setup "$engine" "$tag" "$dir" <<'EOF'
+proc guiCheckLines {} {
+  if {[info exists ::analysis(multiPVraw1)] && [info exists ::analysis(analyzeMode1)]} {
+    set text "$::analysis(analyzeMode1)"
+    foreach line $::analysis(multiPVraw1) {
+      append text " [lindex $line 0]:[lindex [lindex $line 2] 0]"
+    }
+    if {![info exists ::guiCheckLast] || $text ne $::guiCheckLast} {
+      set ::guiCheckLast $text
+      puts "guiCheck lines $text"
+    }
+  }
+  after 50 guiCheckLines
+}
+after 300 guiCheckLines
+EOF
+    local pid main
+    scid_start "$dir"
+    wait_for 10 in_file "$log" 'setoption name Hash value 32'
+    # The "Analysis" tab; two clicks on the up arrow of "Lines" (enabled
+    # once the engine has listed MultiPV).
+    click "$main" 507 44
+    click "$main" 632 277
+    click "$main" 632 277
+    wait_for 5 in_file "$log" '^Scid  : setoption name MultiPv value 3' ||
+        problems+="Scid did not send MultiPv 3; "
+    local after round=0 mark shown first
+    for after in $scid_stop_after; do
+        round=$((round + 1))
+        # The start/stop button.
+        click "$main" 436 281
+        sleep "$after"
+        mark=$(wc -l <"$conv")
+        click "$main" 436 281
+        wait_for 5 sh -c "tail -n +$((mark + 1)) '$conv' | grep -a -q '^guiCheck lines 0'"
+        sleep 1.5
+        shot scid-stop-lines "$tag" "$round-stopped-after-${after}s"
+        # What the window holds once stopped: DEPTH:MOVE a line.
+        shown=$(tail -n +"$((mark + 1))" "$conv" | sed -n 's/^guiCheck lines 0 //p' | tail -1)
+        first=$(tr ' ' '\n' <<<"$shown" | cut -s -d: -f2 | sort -u | grep -c .)
+        notes+="stopped after ${after} s, the window's lines (depth:move): ${shown:-none}; "
+        [ "$first" -eq 3 ] || problems+="after the stop at ${after} s the window's lines had $first different first moves (${shown:-none}); "
+    done
+    stop_group "$pid"
+    in_file "$log" 'Engine terminated' && problems+="analysis engine ended: $(grep -a 'Engine terminated' "$log" | head -1); "
+    # The engine's last line of each multipv before each bestmove.
+    local engine_lines
+    engine_lines=$(awk '/^Scid  : go / { delete pv; delete depth }
+        /^Engine: info .*multipv [0-9]+ .* pv / {
+            for (i = 3; i < NF; i++) { if ($i == "multipv") k = $(i + 1); if ($i == "depth") d = $(i + 1); if ($i == "pv") m = $(i + 1) }
+            pv[k] = m; depth[k] = d }
+        /^Engine: bestmove / {
+            line = ""; split("", seen); distinct = 0
+            for (k = 1; k <= 3; k++) { line = line sprintf(" %s:%s", depth[k], pv[k]); if (pv[k] != "" && !seen[pv[k]]++) distinct++ }
+            print distinct, line }' "$log")
+    notes+="the engine's last lines before each bestmove (depth:move):$(awk '{ $1 = ""; printf ";%s", $0 }' <<<"$engine_lines" | cut -c2-)"
+    [ "$(grep -c . <<<"$engine_lines")" -eq "$round" ] || problems+="$(grep -c . <<<"$engine_lines") bestmoves for $round stops; "
+    awk '$1 != 3 { bad = 1 } END { exit !bad }' <<<"$engine_lines" &&
+        problems+="the engine's last three lines before a bestmove did not begin with three different moves; "
+    verdict scid-stop-lines "$tag" "$problems" "$notes"
+}
+
 # ---------------------------------------------------------------- chessx
 
 check_chessx() {
@@ -828,13 +1005,14 @@ pychess_answered() {
 }
 
 # The human side's move in POSITION (a UCI position command): Stockfish's
-# choice at 100 ms, or nothing when the game is over. Stockfish is told to
-# quit only once it has answered: on a busy machine its start alone can take
-# longer than the search, and a quit cuts the search short.
+# choice at 100 ms, or nothing when the game is over; SETUP, when given, is a
+# command sent before the position (the option of a variant). Stockfish is
+# told to quit only once it has answered: on a busy machine its start alone
+# can take longer than the search, and a quit cuts the search short.
 human_move() {
     local line move=""
     coproc human { stockfish 2>/dev/null; }
-    printf '%s\ngo movetime 100\n' "$1" >&"${human[1]}"
+    printf '%s\n' ${2:+"$2"} "$1" 'go movetime 100' >&"${human[1]}"
     while read -r -t 20 line <&"${human[0]}"; do
         case $line in bestmove*) read -r _ move _ <<<"$line"; break ;; esac
     done
@@ -1107,6 +1285,157 @@ check_pychess_krk() {
         "$pychess_krk_level" White-engine
 }
 
+# A Fischer random start position by its standard number (the one xboard's
+# -defaultFrcPosition takes), as a FEN with its castling field in file
+# letters: QNRBBKNR, where the knight on g1 is all that stands between the
+# king on f1 and its castling with the h rook (to g1, the rook to f1), so
+# that both sides may castle early: $frc_opening brings that knight out.
+frc_number=201
+frc_fen='qnrbbknr/pppppppp/8/8/8/8/PPPPPPPP/QNRBBKNR w HChc - 0 1'
+frc_opening=g1f3
+
+# pychess_castlings FEN MOVES...: by pychess's own modules, reading the moves
+# as Fischer random chess: a line "PLY MOVE SAN" for each castling among
+# them (ply 1 is the first move), then "legal MOVE..." with the castlings
+# the side to move may play next, each as the king taking its rook.
+pychess_castlings() {
+    /usr/bin/python3 - "$@" <<'EOF' 2>/dev/null
+import sys
+from pychess.Utils.const import FISCHERRANDOMCHESS, CASTLE_KR, KING_CASTLE, QUEEN_CASTLE
+from pychess.Utils.lutils.LBoard import LBoard
+from pychess.Utils.lutils.lmovegen import genAllMoves
+from pychess.Utils.lutils.lmove import FLAG, parseAN, toAN, toSAN
+board = LBoard(FISCHERRANDOMCHESS)
+board.applyFen(sys.argv[1])
+def castlings():
+    legal = []
+    for move in genAllMoves(board):
+        if FLAG(move) in (KING_CASTLE, QUEEN_CASTLE):
+            board.applyMove(move)
+            if not board.opIsChecked():
+                legal.append(move)
+            board.popMove()
+    return legal
+for ply, text in enumerate(sys.argv[2:], 1):
+    move = parseAN(board, text)
+    if move in castlings():
+        print(ply, text, toSAN(board, move))
+    board.applyMove(move)
+print("legal", *(toAN(board, m, castleNotation=CASTLE_KR) for m in castlings()))
+EOF
+}
+
+# Fischer random chess in pychess, as a user plays a start position of his
+# choice: the Fischer Random variant (the New Game dialog's first variant
+# button, pychess's default for it), Game > New Game > From Game Notation
+# with the position of $frc_number typed there as a FEN, the engine black at
+# level 20, 5 minutes. The human side (white, clicked on the board) opens
+# with $frc_opening and castles as soon as it may, by moving its king
+# onto its rook as pychess asks; its other moves are Stockfish's at 100 ms,
+# told UCI_Chess960. The game lasts until both sides have castled and three
+# moves more, 25 moves, or 10 minutes. From pychess's log: UCI_Chess960 set,
+# the position sent as a FEN with its castling field, the human's castling
+# passed on as the king taking its rook, and the engine's own castling in
+# its bestmove; screenshots after each castling.
+# pychess_960_castled TAG MOVES...: a screenshot once the game has more
+# castlings than $castled of check_pychess_960, which it counts.
+pychess_960_castled() {
+    local tag=$1 now; shift
+    now=$(pychess_castlings "$frc_fen" "$@" | grep -c -v '^legal')
+    [ "$now" -gt "$castled" ] || return 0
+    castled=$now
+    sleep 1
+    shot pychess-960 "$tag" "3-castled-$castled-ply-$#"
+}
+
+check_pychess_960() {
+    local engine=$1 tag=$2 dir=$3 problems="" notes="" log pid main dialog
+    pychess_setup "$engine" "$tag" "$dir" 20
+    printf 'playNormalRadio = False\nplayVariant1Radio = True\n' >>"$dir/home/.config/pychess/config"
+    if ! pychess_start pychess-960 "$tag" "$dir"; then
+        verdict pychess-960 "$tag" "$problems" ""
+        return
+    fi
+    keys "$main" F10
+    xdotool key Down Right Down Down Return
+    if ! wait_for 10 has_window '^Enter Game$'; then
+        shot pychess-960 "$tag" 1-no-enter-game-dialog
+        stop_group "$pid"
+        verdict pychess-960 "$tag" "no Enter Game dialog; " ""
+        return
+    fi
+    dialog=$(window '^Enter Game$')
+    click "$dialog" 480 66
+    xdotool type --delay 30 "$frc_fen"
+    sleep 0.5
+    shot pychess-960 "$tag" 1-enter-game
+    keys "$dialog" alt+s
+    log=$(pychess_log "$dir")
+    wait_for 20 sh -c "grep -a -q 'DEBUG: ucinewgame' '$log'" || problems+="the engine got no ucinewgame; "
+    pychess_move_history
+    sleep 2
+    shot pychess-960 "$tag" 2-start
+
+    local moves=() m move count n=0 castled=0 after=0 line
+    local end=$((SECONDS + 600))
+    while [ -z "$problems" ] && [ $n -lt 25 ] && [ $SECONDS -lt $end ]; do
+        in_file "$log" 'GameModel\.end:' && break
+        line=$(pychess_castlings "$frc_fen" "${moves[@]}" | tail -1)
+        read -r _ m _ <<<"$line"
+        if [ -z "$m" ]; then
+            [ $n -eq 0 ] && m=$frc_opening ||
+                m=$(human_move "position fen $frc_fen${moves:+ moves ${moves[*]}}" 'setoption name UCI_Chess960 value true')
+        fi
+        [ -n "$m" ] || break
+        [ ${#m} -eq 5 ] && m=${m:0:4}q
+        board_click "${m:0:2}"
+        board_click "${m:2:2}"
+        moves+=("$m"); n=$((n + 1))
+        pychess_960_castled "$tag" "${moves[@]}"
+        if ! wait_for 180 pychess_answered "$log" "$n"; then
+            problems+="no answer to move $n ($m): the click missed, or the engine hangs; "
+            break
+        fi
+        read -r count move _ <<<"$(pychess_answers "$log")"
+        [ "$count" -ge "$n" ] || break
+        moves+=("$move")
+        pychess_960_castled "$tag" "${moves[@]}"
+        # The end three moves after the second castling.
+        [ "$castled" -ge 2 ] && { after=$((after + 1)); [ $after -gt 3 ] && break; }
+        sleep 0.3
+    done
+    sleep 2
+    shot pychess-960 "$tag" 4-end
+    stop_group "$pid"
+    in_file "$log" 'Player died|ENGINE_DIED' && problems+="the engine died; "
+
+    # The engine's conversation, and the castlings of the game as pychess's
+    # rules read them: the human's on odd plies, the engine's on even ones.
+    local conv castles human_castle engine_castle
+    pychess_conversation "$log" >"$dir/conversation.txt"
+    conv=$dir/conversation.txt
+    castles=$(pychess_castlings "$frc_fen" "${moves[@]}" | grep -v '^legal')
+    human_castle=$(awk '$1 % 2 == 1 { print $2; exit }' <<<"$castles")
+    engine_castle=$(awk '$1 % 2 == 0 { print $2; exit }' <<<"$castles")
+    grep -q ' setoption name UCI_Chess960 value true$' "$conv" || problems+="no setoption UCI_Chess960 true; "
+    grep -q -F " position fen $frc_fen" "$conv" || problems+="the position was not sent as its FEN with castling field ${frc_fen#* * }; "
+    if [ -z "$human_castle" ]; then
+        problems+="the human side did not castle; "
+    else
+        grep -q -E " position fen .* moves( [a-h1-8qrbn]+)* $human_castle( |\$)" "$conv" ||
+            problems+="the human's castling was not sent as $human_castle; "
+    fi
+    if [ -z "$engine_castle" ]; then
+        problems+="the engine did not castle in $n moves; "
+    else
+        grep -q " bestmove $engine_castle\( \|\$\)" "$conv" || problems+="no bestmove $engine_castle; "
+    fi
+    notes+="$n human moves, $count engine answers; castlings (ply move): $(paste -s -d ',' - <<<"$castles" | sed 's/,/, /g'); "
+    notes+="sent: $(grep -m1 ' setoption name UCI_Chess960 ' "$conv" | cut -d' ' -f2-), $(grep -m1 ' position fen ' "$conv" | cut -d' ' -f2- | cut -c1-80); "
+    notes+="game: $(VARIANT=FISCHERRANDOMCHESS pychess_movetext "$dir" "$frc_fen" "${moves[@]}")"
+    verdict pychess-960 "$tag" "$problems" "$notes"
+}
+
 # uci_option ENGINE NAME: what an engine declares of option NAME, "type ...";
 # fails when it declares no such option.
 uci_option() {
@@ -1226,17 +1555,19 @@ pychess_move_times() {
 
 # pychess_movetext DIR FEN MOVES...: the game in the standard notation, by
 # pychess's own modules, after the name of the last opening of pychess's ECO
-# table that it passed through.
+# table that it passed through; VARIANT=FISCHERRANDOMCHESS in the
+# environment reads the moves as Fischer random chess (castling as the king
+# taking its rook).
 pychess_movetext() {
     local dir=$1 fen=$2; shift 2
     HOME=$dir/home /usr/bin/python3 - "$fen" "$@" <<'EOF' 2>/dev/null
-import sys
-from pychess.Utils.const import NORMALCHESS
+import os, sys
+from pychess.Utils import const
 from pychess.Utils.eco import get_eco
 from pychess.Utils.lutils.LBoard import LBoard
 from pychess.Utils.lutils.lmove import parseAN, toSAN
 fen, moves = sys.argv[1], sys.argv[2:]
-board = LBoard(NORMALCHESS)
+board = LBoard(getattr(const, os.environ.get("VARIANT", "NORMALCHESS")))
 board.applyFen(fen)
 black, number = fen.split()[1] == "b", int(fen.split()[5])
 text, opening = [], None
