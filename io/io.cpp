@@ -183,8 +183,6 @@ void Keep_Line(const char* line) {
     kept_end += length;
 }
 
-bool Lines_Kept() { return kept_start != kept_end; }
-
 int Read_Command_Line(char* buffer, int capacity) {
     if (kept_start == kept_end) return Read_Line(buffer, capacity);
     const char* line = kept + kept_start;

@@ -42,8 +42,6 @@ int Read_Waiting_Line(char* buffer, int capacity);
 // reads the kept lines, in order, before any further input; the other
 // readers pass them by. A line finding no room left is dropped.
 void Keep_Line(const char* line);
-// Whether lines are kept: the lines after them must wait their turn too.
-bool Lines_Kept();
 // The command loop's reader: the next kept line, else Read_Line.
 int Read_Command_Line(char* buffer, int capacity);
 

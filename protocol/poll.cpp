@@ -35,18 +35,19 @@ u32 poll_countdown;
 i64 next_input_look;  // wall-clock microseconds
 
 // Acts on a line read while a search runs or while bestmove is held back:
-// stop and quit end the search, isready is answered at once, ponderhit lets
-// a ponder search's limits apply (and is dropped when no ponder search runs),
-// any other line is kept for the command loop, which carries it out after
-// bestmove, as a script that sends its commands at once expects; an isready
-// after a kept line is kept too, so that it is answered in its turn.
+// stop and quit end the search, isready is answered at once, also after
+// kept lines (an interface may wait for readyok before it sends stop),
+// ponderhit lets a ponder search's limits apply (and is dropped when no
+// ponder search runs), any other line is kept for the command loop, which
+// carries it out after bestmove, as a script that sends its commands at once
+// expects.
 void Search_Command(const char* line) {
     if (strcmp(line, "stop") == 0) {
         stop_requested = stop_search = 1;
     } else if (strcmp(line, "quit") == 0) {
         quit_requested = 1;
         stop_requested = stop_search = 1;
-    } else if (strcmp(line, "isready") == 0 && !Lines_Kept()) {
+    } else if (strcmp(line, "isready") == 0) {
         Reply_Isready();
     } else if (strcmp(line, "ponderhit") == 0) {
         if (pondering) stop_at_input_end = Ponder_Hit();

@@ -427,19 +427,28 @@ TEST(Options, EmptyValuesChangeNothingAndWhiteSpaceIsNoPartOfAValue) {
 
 // Lines that a search does not act on are carried out after its bestmove,
 // in order, as a script that writes all its commands at once expects; an
-// isready among them is answered in its turn, a stop still stops.
+// isready is answered at once, after kept lines too, since an interface may
+// wait for readyok before it sends stop; a stop still stops.
 TEST(StopOrder, OtherLinesDuringASearchWaitForItsBestmove) {
     const std::string output = Search_Output(KIWIPETE + "\ngo depth 7\nucinewgame\n" + MATE_IN_ONE +
                                              "\nisready\ngo depth 2\nisready\n");
-    EXPECT_EQ(Lines_Beginning(output, {"bestmove", "readyok"}),
-              (std::vector<std::string>{Lines_Beginning(output, {"bestmove"})[0], "readyok", "bestmove d1d8", "readyok"}))
-        << output;
+    const std::vector<std::string> answers = Lines_Beginning(output, {"bestmove"});
+    ASSERT_EQ(answers.size(), 2u) << output;
+    EXPECT_EQ(answers[1], "bestmove d1d8") << output;
+    EXPECT_EQ(Lines_Beginning(output, {"readyok"}).size(), 2u) << output;
+
     Engine_Session engine;
-    Analyse_Then(&engine, KIWIPETE, 100, "isready\nucinewgame\nisready\nstop\n" + MATE_IN_ONE + "\ngo depth 1\n");
+    Analyse_Then(&engine, KIWIPETE, 100,
+                 "isready\nucinewgame\nisready\n" + MATE_IN_ONE + "\nsetoption name MultiPV value 1\nisready\n");
     std::string seen;
+    // The interface waits for each readyok before it sends stop.
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(engine.Read_Until("readyok", &seen, 10)) << seen;
+    EXPECT_EQ(seen.find("bestmove"), std::string::npos) << seen;
+    engine.Send("stop\ngo depth 1\n");
     ASSERT_TRUE(engine.Read_Until("bestmove d1d8", &seen));
     EXPECT_EQ(Lines_Beginning(seen, {"bestmove", "readyok"}),
-              (std::vector<std::string>{"readyok", Lines_Beginning(seen, {"bestmove"})[0], "readyok", "bestmove d1d8"}))
+              (std::vector<std::string>{"readyok", "readyok", "readyok", Lines_Beginning(seen, {"bestmove"})[0],
+                                        "bestmove d1d8"}))
         << seen;
 }
 

@@ -429,8 +429,8 @@ TEST_F(Poll, HoldBestmoveAfterAnInfiniteSearch) {
     } cases[] = {
         {"isready\nponderhit\nstop\nisready\n", 0, "readyok\n", "isready"},
         {"go\nquit\nposition startpos\n", 1, "", "go"},
-        // Ends with the input; isready waits its turn after the kept line.
-        {"stop \nisready\n", 0, "", "stop "},
+        // Ends with the input; isready is answered at once, after a kept line too.
+        {"stop \nisready\n", 0, "readyok\n", "stop "},
         // A line too long to read is dropped; the wait goes on.
         {LONG_LINE_THEN_STOP.c_str(), 0, "readyok\n", "ucinewgame"},
         {"", 0, "", nullptr},
