@@ -105,6 +105,13 @@ TEST(CommandLoop, RepliesToEachLine) {
         {"setoption name UCI_Chess960 value false", ""},
         {"setoption name Skill Level value 3", ""},
         {"setoption name OwnBook value true", ""},
+        // A spin's value that is not a number changes nothing, and an info string says so.
+        {"setoption name uci_elo value abc", "info string UCI_Elo abc: is not a number; the option is unchanged\n"},
+        {"setoption name Hash value 16MB", "info string Hash 16MB: is not a number; the option is unchanged\n"},
+        {"setoption name Skill Level value 1e3", "info string Skill Level 1e3: is not a number; the option is unchanged\n"},
+        {"setoption name MultiPV value -", "info string MultiPV -: is not a number; the option is unchanged\n"},
+        {"setoption name Skill Level value -5", ""},
+        {"setoption name UCI_Elo value +1200", ""},
         {"setoption name", ""},
     };
     for (const auto& c : cases) {
