@@ -50,6 +50,12 @@ extern u8 best_to;
 extern u8 null_move_enabled;
 // nodes_root + nodes_search summed over the iterations of the current go.
 extern u64 nodes_total;
+// nodes_search when the null-move search under way began, NO_NULL_SEARCH when
+// none runs: that search's nodes are taken back when it ends, so the count
+// of the go leaves them out from the start, and the node limit stops on the
+// figure that the reports give.
+inline constexpr u64 NO_NULL_SEARCH = ~0ULL;
+extern u64 nodes_null_start;
 // Every position entered by the node or the quiescence search during the
 // current go, each once (a horizon node counts as its quiescence node),
 // null-move and verification searches included: the speed figure comparable
@@ -293,4 +299,6 @@ bool Node_Limit_Passed();
 // reached (at least 1, also when it has been); 0 when there is no limit.
 u64 Nodes_Before_Limit();
 // The go's node count so far, the figure of the reports.
-inline u64 Nodes_Of_Go() { return nodes_total + nodes_root + nodes_search; }
+inline u64 Nodes_Of_Go() {
+    return nodes_total + nodes_root + (nodes_search < nodes_null_start ? nodes_search : nodes_null_start);
+}

@@ -230,11 +230,13 @@ std::string Session_Of_Gos(const std::vector<std::string>& gos) {
     return Timed_Figures_Masked(seen);
 }
 
-// Once depth 1 is done the count the reports give is the limit or at most
-// 64 more, and a fresh engine repeats the search exactly; so does the next go.
+// Once depth 1 is done the last report gives the limit itself, null-move
+// searches and the node that reaches it included, and a fresh engine repeats
+// the search exactly; so does the next go.
 TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
-    const unsigned long long limits[] = {1, 100, 600, 10000, 20000, 300000};
-    for (const std::string& position : {START, KIWIPETE})
+    const std::string middlegame = "position fen r1b2rk1/pp3pp1/7p/1q1pb3/8/2PB2P1/PP1N1PP1/R4RK1 w - - 0 18";
+    const unsigned long long limits[] = {1, 100, 600, 10000, 20000, 90000, 300000};
+    for (const std::string& position : {START, KIWIPETE, middlegame})
         for (unsigned long long limit : limits) {
             SCOPED_TRACE(position + ", go nodes " + std::to_string(limit));
             const std::string go = position + "\ngo nodes " + std::to_string(limit) + "\n";
@@ -247,8 +249,7 @@ TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
                 ASSERT_FALSE(depths.empty()) << output;
                 const unsigned long long depth_one = std::stoull(After(depths.front(), "nodes"));
                 const unsigned long long last = std::stoull(After(depths.back(), "nodes"));
-                EXPECT_GE(last, limit) << search;
-                EXPECT_LE(last, std::max(limit, depth_one) + 64) << search;
+                EXPECT_EQ(last, std::max(limit, depth_one)) << search;
             }
             EXPECT_EQ(Lines_Beginning(output, {"bestmove"}).size(), 2u) << output;
         }
