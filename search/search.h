@@ -200,7 +200,9 @@ i32 Null_Move_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply, u8
 // sorted best first, line 1 left in PV_line; returns line 1's score.
 i32 Root_Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines);
 // The report of the lines of the last Root_Lines: each complete line with
-// its number, or line 1 as far as it got when the stop came in its pass.
+// its number, or line 1 as far as it got when the stop came in its pass;
+// after a stop partway, the previous depth's lines that begin with other
+// moves follow, with that depth, up to the lines asked for.
 void Print_Lines(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_of_go, u64 milliseconds);
 // Whether the last Root_Lines completed all its lines, each with a mate score.
 bool Every_Line_Mates(u16 lines);

@@ -151,6 +151,34 @@ TEST(MultiPv, EveryDepthReportsItsLinesBestFirst) {
     }
 }
 
+// A search stopped partway through a depth (here by its node limit, which
+// stops at the same node every time) writes every line: those that depth
+// finished, then the previous depth's best lines whose first moves are not
+// among them, so that no line is left stale and no move is shown twice.
+TEST(MultiPv, StopPartwayWritesEveryLineEachWithItsOwnMove) {
+    for (const std::string& position : {START, KIWIPETE})
+        for (int nodes : {3000, 20000, 50000, 120000, 400000}) {
+            SCOPED_TRACE(position + ", go nodes " + std::to_string(nodes));
+            const std::string output =
+                Search_Output("setoption name MultiPV value 3\n" + position + "\ngo nodes " + std::to_string(nodes) + "\n");
+            const std::vector<std::string> lines = Lines_Beginning(output, {"info  nps"});
+            ASSERT_EQ(lines.size() % 3, 0u) << output;
+            const std::vector<std::string> last(lines.end() - 3, lines.end());
+            const int depth = std::stoi(After(last[0], "depth"));
+            std::set<std::string> first_moves;
+            for (size_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(After(last[k], "multipv"), std::to_string(k + 1)) << output;
+                const int line_depth = std::stoi(After(last[k], "depth"));
+                EXPECT_TRUE(line_depth == depth || line_depth == depth - 1) << output;
+                EXPECT_LE(line_depth, k == 0 ? depth : std::stoi(After(last[k - 1], "depth"))) << output;
+                EXPECT_TRUE(Contains(Legal_Moves(position), After(last[k], "pv"))) << output;
+                first_moves.insert(After(last[k], "pv"));
+            }
+            EXPECT_EQ(first_moves.size(), 3u) << output;
+            EXPECT_EQ(Lines_Beginning(output, {"bestmove"}), std::vector<std::string>{"bestmove " + After(last[0], "pv")});
+        }
+}
+
 TEST(MultiPv, OneLineWritesTheBytesOfNoOption) {
     for (const std::string& position : {START, KIWIPETE, MATE_IN_ONE}) {
         const std::string plain = Search_Output(position + "\ngo depth 5\n");
