@@ -18,6 +18,14 @@ inline constexpr int MAX_DEPTH = 50;
 
 // A score that the reports write as a mate, for either side.
 constexpr bool Is_Mate_Score(i32 score) { return score > SCORE_MATE_REPORTED || score < -SCORE_MATE_REPORTED; }
+// The moves in which the side to move (colour) mates, by a score from
+// White's point of view; 0 when the score is no mate of its own.
+constexpr i32 Mate_Moves(i32 score, u8 colour) {
+    const i64 seen = colour == WHITE ? (i64)score : -(i64)score;
+    return seen > SCORE_MATE_REPORTED ? (i32)((SCORE_MATE - seen) / 1000 + 1) / 2 : 0;
+}
+static_assert(Mate_Moves(SCORE_MATE - 1000, WHITE) == 1 && Mate_Moves(-(SCORE_MATE - 3000), BLACK) == 2);
+static_assert(Mate_Moves(SCORE_MATE - 3000, BLACK) == 0 && Mate_Moves(500, WHITE) == 0);
 
 // White-view "better" for the side to move: White maximises, Black minimises.
 template <int Side> constexpr bool Better(i32 a, i32 b) { return Side == WHITE ? a > b : a < b; }
@@ -150,6 +158,7 @@ struct T_Go_Limits {
     double binc = 0;
     double movetime = -1;
     u64 nodes = 0;          // the go's node count that ends the search; 0: none
+    u8 mate = 0;            // go mate N: the search ends on a mate in N moves or fewer; 0: none
     u16 lines = 1;          // analysis lines, best first (1 to MAX_LINES): the MultiPV option
     u8 ponder_reply = 0;    // bestmove names the expected reply: the Ponder option
     T_Level level;          // the strength options; analysis (go infinite) is at full strength

@@ -317,7 +317,9 @@ TEST(GoLine, KeywordWithoutItsNumberLeavesTheNextKeywordItsOwn) {
     }
 }
 
-// go mate N: the search ends at the first mate score, a mate in N or fewer.
+// go mate N plays a mate in N or fewer: a longer mate found first (the
+// middlegames of played games below, whose short mate the pruning hides
+// at the shallow depths) gives way to the short one found deeper.
 TEST(MateLimit, FindsTheMateWithinItsMoves) {
     struct {
         std::string position;
@@ -326,6 +328,9 @@ TEST(MateLimit, FindsTheMateWithinItsMoves) {
         {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", 2},
         {"position fen 1r4k1/r7/8/8/8/8/8/7K b - - 0 1", 2},
         {MATE_IN_ONE, 1},
+        {"position fen r2qrb2/p1pn1Qp1/1p4Nk/4PR2/3n4/7N/P5PP/R6K w - - 1 1", 2},  // f5h5 mates in 3, g6e7 in 2
+        {"position fen 4R3/1p4rk/6p1/2pQBpP1/p1P1pP2/Pq6/1P6/K7 w - - 1 1", 3},
+        {"position fen r2Q1q1k/pp5r/4B1p1/5p2/P7/4P2R/7P/1R4K1 w - - 1 1", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -340,6 +345,32 @@ TEST(MateLimit, FindsTheMateWithinItsMoves) {
         EXPECT_GE(std::stoi(mate), 1) << seen;
         EXPECT_LE(std::stoi(mate), c.moves) << seen;
         EXPECT_TRUE(Contains(Legal_Moves(c.position), After(seen.substr(seen.rfind("bestmove")), "bestmove")));
+        EXPECT_EQ(After(depths.back(), "pv"), After(seen.substr(seen.rfind("bestmove")), "bestmove")) << seen;
+    }
+}
+
+// Without a mate in N the search gives up at a depth that would have shown
+// one, whatever longer mate it has found: it ends by itself.
+TEST(MateLimit, GivesUpWithoutAMateWithinItsMoves) {
+    struct {
+        std::string position;
+        int moves;
+    } cases[] = {
+        {START, 1},
+        {KIWIPETE, 2},
+        {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", 1},  // a mate in 2 only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position + ", go mate " + std::to_string(c.moves));
+        Engine_Session engine;
+        engine.Send("uci\n" + c.position + "\ngo mate " + std::to_string(c.moves) + "\n");
+        std::string seen;
+        ASSERT_TRUE(engine.Read_Until("bestmove ", &seen, 60)) << seen;
+        const std::vector<std::string> depths = Lines_Beginning(seen, {"info  nps"});
+        ASSERT_FALSE(depths.empty()) << seen;
+        EXPECT_GE(std::stoi(After(depths.back(), "depth")), 2 * c.moves - 1) << seen;
+        const std::string mate = After(depths.back(), "mate");
+        EXPECT_TRUE(mate.empty() || std::stoi(mate) > c.moves) << seen;
     }
 }
 
