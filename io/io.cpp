@@ -57,6 +57,7 @@ size_t memory_left = 0;
 // The kept lines, each ended by its zero, oldest first.
 char kept[1 << 17];
 size_t kept_start = 0, kept_end = 0;
+bool kept_refusing = false;  // a line found no room: none is kept until the store has emptied
 
 // Fills the buffer behind what it holds; false at end of input or on error.
 bool Refill() {
@@ -87,29 +88,26 @@ const char* Buffered_Line_End() {
     return (const char*)memchr(in_buffer + in_start, '\n', in_end - in_start);
 }
 
-constexpr int LINE_END = -1;
-constexpr int LINE_NOT_YET = -2;
-
 // Takes the next whole line out of the buffer, without its line feed and
 // without one carriage return before it (front ends that end lines with
 // CR LF). Reads more input as needed: always when wait is set, otherwise
-// only what is waiting. Returns the length, LINE_END at the end of input
-// and for an over-long line (dropped whole), or LINE_NOT_YET when wait is
-// not set and the line has not fully arrived.
+// only what is waiting. Returns the length, LINE_END at the end of input,
+// LINE_TOO_LONG for an over-long line (dropped whole), or LINE_NOT_YET when
+// wait is not set and the line has not fully arrived.
 int Take_Line(char* buffer, int capacity, bool wait) {
     for (;;) {
         const char* end = Buffered_Line_End();
         const size_t held = end ? (size_t)(end - (in_buffer + in_start)) : in_end - in_start;
         if (end || in_ended) {
             // A line feed, or a last line without one.
-            if (!end && held == 0) return LINE_END;
+            if (!end && held == 0 && !in_dropping) return LINE_END;
             size_t length = held;
             if (length > 0 && in_buffer[in_start + length - 1] == '\r') --length;
             const bool too_long = in_dropping || length > (size_t)capacity - 1;
             const char* text = in_buffer + in_start;
             in_start += held + (end ? 1 : 0);
             in_dropping = false;
-            if (too_long) return LINE_END;
+            if (too_long) return LINE_TOO_LONG;
             memcpy(buffer, text, length);
             buffer[length] = 0;
             return (int)length;
@@ -175,15 +173,18 @@ int Read_Line(char* buffer, int capacity) { return Take_Line(buffer, capacity, t
 
 int Read_Waiting_Line(char* buffer, int capacity) { return Take_Line(buffer, capacity, false); }
 
-void Keep_Line(const char* line) {
-    if (kept_start == kept_end) kept_start = kept_end = 0;
+bool Keep_Line(const char* line) {
+    if (kept_start == kept_end) {
+        kept_start = kept_end = 0;
+        kept_refusing = false;
+    }
     const size_t length = strlen(line) + 1;
-    if (length > sizeof(kept) - kept_end) return;
+    kept_refusing = kept_refusing || length > sizeof(kept) - kept_end;
+    if (kept_refusing) return false;
     memcpy(kept + kept_end, line, length);
     kept_end += length;
+    return true;
 }
-
-bool Lines_Kept() { return kept_start != kept_end; }
 
 int Read_Command_Line(char* buffer, int capacity) {
     if (kept_start == kept_end) return Read_Line(buffer, capacity);
@@ -206,6 +207,7 @@ void Input_From_Memory(const char* data, size_t length) {
     in_ended = false;
     in_dropping = false;
     kept_start = kept_end = 0;
+    kept_refusing = false;
 }
 
 i64 Read_Decimal(const char* text) {

@@ -27,23 +27,27 @@ void Output_Clear();
 
 // ---- Input ----------------------------------------------------------------
 
+// What the readers return instead of a length.
+inline constexpr int LINE_END = -1;       // end of input before any character, or a read error
+inline constexpr int LINE_NOT_YET = -2;   // Read_Waiting_Line: no whole line has arrived yet
+inline constexpr int LINE_TOO_LONG = -3;  // a line of more than capacity - 1 characters, dropped whole
+
 // Reads one line into buffer (at most capacity - 1 characters and a
 // terminating zero), without its line feed and without one carriage return
-// before it. Waits until the line has arrived. Returns the length, or -1
-// when end of input comes before any character, on a read error, and when
-// the line is longer than capacity - 1 characters (the line is dropped).
+// before it. Waits until the line has arrived. Returns the length,
+// LINE_END or LINE_TOO_LONG.
 int Read_Line(char* buffer, int capacity);
 
 // The same without waiting: reads only what input is waiting and keeps a
-// line that has arrived in part. Returns -2 while no whole line is there.
+// line that has arrived in part. Returns LINE_NOT_YET while no whole line is there.
 int Read_Waiting_Line(char* buffer, int capacity);
 
 // Keeps a line that arrived during a search for the command loop, which
 // reads the kept lines, in order, before any further input; the other
-// readers pass them by. A line finding no room left is dropped.
-void Keep_Line(const char* line);
-// Whether lines are kept: the lines after them must wait their turn too.
-bool Lines_Kept();
+// readers pass them by. False when the store has no room for the line: it
+// is not kept, and neither is any later line until the store has emptied,
+// so that no line is carried out after one that was lost.
+bool Keep_Line(const char* line);
 // The command loop's reader: the next kept line, else Read_Line.
 int Read_Command_Line(char* buffer, int capacity);
 

@@ -33,6 +33,12 @@ constexpr int STATUS_QUIT = 1;
 
 void Reply_Isready() { Out_Text("readyok\n"); }
 
+void Warn_Line_Too_Long() {
+    Out_Text("info string line dropped: longer than ");
+    Out_Int(LINE_CAPACITY - 1);
+    Out_Text(" characters\n");
+}
+
 int Dispatch_Command(T_Bitboard* board, const char* line) {
     if (strcmp(line, "uci") == 0) {
         Out_Text("id name Quarn_j3_7_Beta_17_10_2010 XR\n");
@@ -74,7 +80,12 @@ int Dispatch_Command(T_Bitboard* board, const char* line) {
 
 int Command_Loop(T_Bitboard* board) {
     for (;;) {
-        if (Read_Command_Line(command_line, LINE_CAPACITY) < 0) return STATUS_END_OF_INPUT;
+        const int got = Read_Command_Line(command_line, LINE_CAPACITY);
+        if (got == LINE_TOO_LONG) {
+            Warn_Line_Too_Long();
+            continue;
+        }
+        if (got < 0) return STATUS_END_OF_INPUT;
         int status = Dispatch_Command(board, command_line);
         if (status != KEEP_GOING) return status;
     }

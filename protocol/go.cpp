@@ -124,7 +124,12 @@ void Parse_Go_Limits(const char* line, T_Go_Limits* limits) {
             limits->nodes = nodes > 0 ? (u64)nodes : 0;
             break;
         }
-        default: break;  // mate: the search ends at the first mate score it finds anyway
+        case GO_MATE: {
+            const i64 moves = Read_Decimal(value);
+            limits->mate = moves <= 0 ? 0 : moves > MAX_DEPTH ? MAX_DEPTH : (u8)moves;
+            break;
+        }
+        default: break;
         }
     }
 }

@@ -112,6 +112,11 @@ i32 Spin_Value(const T_Option& option, const char* text) {
     return (i32)(number < option.min ? option.min : number > option.max ? option.max : number);
 }
 
+// Whether a spin's value text is a number: digits after an optional sign.
+// Anything else leaves the option as it is: "abc" or "1e3" read as the
+// digits they begin with would set the option's far end.
+bool Is_Number(const char* text) { return All_Digits(*text == '+' || *text == '-' ? text + 1 : text); }
+
 // A check's value text: "true" or "false" in any case; -1 for anything else,
 // which leaves the option as it is.
 i32 Check_Value(const char* text) {
@@ -210,6 +215,14 @@ bool Setoption_Command(const char* line) {
         if (length == 0) return true;
         memcpy(value_text, value, length);
         value_text[length] = 0;
+        if (option.type == OPTION_SPIN && !Is_Number(value_text)) {
+            Out_Text("info string ");
+            Out_Text(option.name);
+            Out_Char(' ');
+            Out_Text(value_text);
+            Out_Text(": is not a number; the option is unchanged\n");
+            return true;
+        }
         if (option.value) {
             const i32 number = option.type == OPTION_CHECK ? Check_Value(value_text) : Spin_Value(option, value_text);
             if (number < 0) return true;

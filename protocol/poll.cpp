@@ -35,24 +35,31 @@ u32 poll_countdown;
 i64 next_input_look;  // wall-clock microseconds
 
 // Acts on a line read while a search runs or while bestmove is held back:
-// stop and quit end the search, isready is answered at once, ponderhit lets
-// a ponder search's limits apply (and is dropped when no ponder search runs),
-// any other line is kept for the command loop, which carries it out after
-// bestmove, as a script that sends its commands at once expects; an isready
-// after a kept line is kept too, so that it is answered in its turn.
+// stop and quit end the search, isready is answered at once, also after
+// kept lines (an interface may wait for readyok before it sends stop),
+// ponderhit lets a ponder search's limits apply (and is dropped when no
+// ponder search runs), any other line is kept for the command loop, which
+// carries it out after bestmove, as a script that sends its commands at once
+// expects; a line the store has no room for is refused with an info string.
 void Search_Command(const char* line) {
     if (strcmp(line, "stop") == 0) {
         stop_requested = stop_search = 1;
     } else if (strcmp(line, "quit") == 0) {
         quit_requested = 1;
         stop_requested = stop_search = 1;
-    } else if (strcmp(line, "isready") == 0 && !Lines_Kept()) {
+    } else if (strcmp(line, "isready") == 0) {
         Reply_Isready();
     } else if (strcmp(line, "ponderhit") == 0) {
         if (pondering) stop_at_input_end = Ponder_Hit();
-    } else {
-        Keep_Line(line);
+    } else if (!Keep_Line(line)) {
+        Out_Text("info string line dropped: no room to keep it until bestmove\n");
     }
+}
+
+// Acts on what a reader returned: a line, or an over-long one, dropped.
+void Take_Input(int got) {
+    if (got >= 0) Search_Command(poll_line);
+    else if (got == LINE_TOO_LONG) Warn_Line_Too_Long();
 }
 
 // One waiting line, unless the search has been stopped or the last look was
@@ -61,7 +68,7 @@ void Look_For_Input() {
     if (stop_search) return;
     const i64 now = Platform_Wall_Microseconds();
     if (now < next_input_look) return;
-    if (Read_Waiting_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
+    Take_Input(Read_Waiting_Line(poll_line, LINE_CAPACITY));
     const i64 after = Platform_Wall_Microseconds();
     const i64 gap = INPUT_COST_SHARE * (after - now);
     next_input_look = after + (gap > INPUT_LEAST_GAP ? gap : INPUT_LEAST_GAP);
@@ -106,8 +113,8 @@ void Hold_Until(i64 wall_deadline) {
         const i64 left = wall_deadline - Platform_Wall_Microseconds();
         if (left <= 0) return;
         const int got = Read_Waiting_Line(poll_line, LINE_CAPACITY);
-        if (got >= 0) Search_Command(poll_line);
-        else if (Input_Ended()) return;
+        if (got == LINE_END) return;  // the end of input
+        if (got != LINE_NOT_YET) Take_Input(got);
         // Wakes for a line at once; the cap on one wait only bounds a look at a half line.
         else Platform_Wait_Input(left < HOLD_LONGEST_WAIT ? left : HOLD_LONGEST_WAIT);
     }
@@ -115,7 +122,8 @@ void Hold_Until(i64 wall_deadline) {
 
 void Hold_Bestmove(bool infinite) {
     while (!stop_requested && (infinite || pondering)) {
-        if (Read_Line(poll_line, LINE_CAPACITY) >= 0) Search_Command(poll_line);
-        else if (Input_Ended()) return;  // an over-long line is dropped and the wait goes on
+        const int got = Read_Line(poll_line, LINE_CAPACITY);
+        if (got == LINE_END) return;  // the end of input
+        Take_Input(got);
     }
 }

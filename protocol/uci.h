@@ -15,6 +15,9 @@ int Command_Loop(T_Bitboard* board);
 int Dispatch_Command(T_Bitboard* board, const char* line);
 // "readyok": the answer to isready, also during a search.
 void Reply_Isready();
+// The info string for a line of more than LINE_CAPACITY - 1 characters,
+// which is dropped whole, searching or not.
+void Warn_Line_Too_Long();
 
 // ---- Options ---------------------------------------------------------------
 

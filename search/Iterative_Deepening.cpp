@@ -14,6 +14,15 @@ namespace {
 // Depths from 1 to 3 are never cut by the budget.
 constexpr u8 BUDGET_MIN_DEPTH = 4;
 
+// A mate in N moves lies 2N - 1 plies deep; the pruning of the node search
+// may hide it at that depth, so a search for one goes MATE_DEPTH_SPARE
+// plies further before it gives up.
+constexpr int MATE_DEPTH_SPARE = 6;
+u8 Mate_Depth(u8 moves) {
+    const int depth = 2 * moves - 1 + MATE_DEPTH_SPARE;
+    return (u8)(depth < MAX_DEPTH ? depth : MAX_DEPTH);
+}
+
 template <int Side> u16 Material_Count(const T_Bitboard* board) {
     u16 sum = 0;
     for (int piece = PAWN; piece <= QUEEN; ++piece)
@@ -101,7 +110,7 @@ bool Apply_Go_Limits() {
     // A level's budget counts from the go, pondering included, so that pondering adds no strength.
     const u64 nodes = go.nodes ? Nodes_Of_Go() + go.nodes : 0;
     Node_Limit_Start(level.nodes && (nodes == 0 || level.nodes < nodes) ? level.nodes : nodes);
-    return go.depth == 255 && plan.budget == -1 && go.nodes == 0 && level.nodes == 0;
+    return go.depth == 255 && plan.budget == -1 && go.nodes == 0 && go.mate == 0 && level.nodes == 0;
 }
 
 // A level's move: one of the lines of the last complete depth, in PV_line.
@@ -224,8 +233,9 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     T_Depth_Report last = {0, 0, 0};
 
     bool mate = false;
+    const u8 mate_depth = go.mate ? Mate_Depth(go.mate) : MAX_DEPTH;
     for (u8 d = 1; d <= plan.depth_limit && !book_move; ++d) {
-        if (mate || d > MAX_DEPTH || stop_search) break;
+        if (mate || d > mate_depth || stop_search) break;
         if (d > 1 && (Wall_Cap_Passed() || Move_Deadline_Passed())) break;
         nodes_previous = nodes_root + nodes_search;
         nodes_root = nodes_search = 0;
@@ -251,8 +261,11 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
             else Print_Iteration_Info(colour, d, seconds, score, nodes_iteration, nodes_total, Milliseconds_Of_Go());
         }
 
-        // With several lines a mate in one of them ends the search only once every line has one.
-        mate = asked > 1 ? Every_Line_Mates(lines) : Is_Mate_Score(score);
+        // go mate N ends on a mate in N or fewer in line 1; a longer one may
+        // give way to a shorter one deeper. Otherwise the first mate score
+        // ends the search, with several lines once every line has one.
+        if (go.mate) mate = Mate_Moves(score, colour) != 0 && Mate_Moves(score, colour) <= go.mate;
+        else mate = asked > 1 ? Every_Line_Mates(lines) : Is_Mate_Score(score);
         if (plan.budget != -1 && seconds > plan.budget && d >= BUDGET_MIN_DEPTH) break;
     }
 

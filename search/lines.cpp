@@ -13,6 +13,7 @@ T_PV complete[MAX_LINES];  // the lines of the last depth that completed them al
 u16 complete_count;
 T_Move taken[MAX_LINES];
 u16 found_count;
+u16 lines_asked;  // the lines of the last Root_Lines
 
 template <int Side> i32 Root(T_Bitboard* board, T_Move_List* list, u8 depth, T_Root_Pass pass) {
     return Side == WHITE ? Root_White(board, list, depth, pass) : Root_Black(board, list, depth, pass);
@@ -49,19 +50,34 @@ template <int Side> i32 Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u1
     return found[0].score_move;
 }
 
+// Whether one of the lines begins with move.
+bool Begins_Any(T_Move move, const T_PV* const* lines, u16 count) {
+    for (u16 k = 0; k < count; ++k)
+        if (lines[k]->moves[0] == move) return true;
+    return false;
+}
+
 }  // namespace
 
 i32 Root_Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines) {
+    lines_asked = lines;
     return board->colour_move ? Lines<WHITE>(board, list, depth, lines) : Lines<BLACK>(board, list, depth, lines);
 }
 
 void Print_Lines(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_of_go, u64 milliseconds) {
-    if (found_count == 0) {
-        Print_Line_Info(colour, depth, seconds, &PV_line, 1, nodes_iteration, nodes_of_go, milliseconds);
-        return;
-    }
-    for (u16 k = 0; k < found_count; ++k)
-        Print_Line_Info(colour, depth, seconds, &found[k], (u16)(k + 1), nodes_iteration, nodes_of_go, milliseconds);
+    static const T_PV* shown[MAX_LINES];
+    u16 n = 0;
+    if (found_count == 0) shown[n++] = &PV_line;
+    for (u16 k = 0; k < found_count; ++k) shown[n++] = &found[k];
+    const u16 this_depth = n;
+    // Stopped partway, the depth's lines are followed by the previous
+    // depth's that begin with another move: every line is written, and no
+    // move twice, so that an analysis window keeps no stale line.
+    for (u16 k = 0; k < complete_count && n < lines_asked; ++k)
+        if (!Begins_Any(complete[k].moves[0], shown, n)) shown[n++] = &complete[k];
+    for (u16 k = 0; k < n; ++k)
+        Print_Line_Info(colour, k < this_depth ? depth : (u8)(depth - 1), seconds, shown[k], (u16)(k + 1),
+                        nodes_iteration, nodes_of_go, milliseconds);
 }
 
 bool Every_Line_Mates(u16 lines) {

@@ -91,6 +91,8 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
     // A horizon node is the quiescence node it hands over to: it polls there.
     if (ply >= depth) return Quiescence<Side>(board, alpha, beta, ply, pv_node);
     Poll_Node();
+    // Stopped here, on the node that reached the node limit: no move of it is counted.
+    if (stop_search) return 0;
     // A horizon node is the quiescence node it hands over to: counted there, once.
     ++nodes_entered;
     if (Is_Repetition(ply)) {
@@ -125,6 +127,8 @@ i32 Search_Node(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply,
     i32 null_result = Null_Move<Side>(board, alpha, beta, depth, ply, previous_kind, pv_node, in_check, under_null,
                                       (u8)(ply + 1), node_key);
     if (null_result != NULL_NOT_TRIED) return null_result;
+    // Stopped during the null move or its verification: no move of this node is counted.
+    if (stop_search) return 0;
 
     T_Move_List list;
     T_Move joined[3];

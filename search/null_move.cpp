@@ -26,13 +26,14 @@ i32 Null_Move(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply, u8 previ
     path_keys[child_ply] = board->hash_key;
 
     // Nodes of the null-move search itself are not counted.
-    const u64 nodes_saved = nodes_search;
+    const u64 nodes_saved = nodes_null_start = nodes_search;
     i32 r;
     if constexpr (Side == WHITE)
         r = Search_Black(board, alpha, alpha + 1, depth - 4, child_ply, previous_kind, 0, 0, 1);
     else
         r = Search_White(board, beta - 1, beta, depth - 4, child_ply, previous_kind, 0, 0, 1);
     nodes_search = nodes_saved;
+    nodes_null_start = NO_NULL_SEARCH;
 
     board->taking_passage_yes = passage_yes;
     board->taking_passage_x = passage_x;

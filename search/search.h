@@ -18,6 +18,14 @@ inline constexpr int MAX_DEPTH = 50;
 
 // A score that the reports write as a mate, for either side.
 constexpr bool Is_Mate_Score(i32 score) { return score > SCORE_MATE_REPORTED || score < -SCORE_MATE_REPORTED; }
+// The moves in which the side to move (colour) mates, by a score from
+// White's point of view; 0 when the score is no mate of its own.
+constexpr i32 Mate_Moves(i32 score, u8 colour) {
+    const i64 seen = colour == WHITE ? (i64)score : -(i64)score;
+    return seen > SCORE_MATE_REPORTED ? (i32)((SCORE_MATE - seen) / 1000 + 1) / 2 : 0;
+}
+static_assert(Mate_Moves(SCORE_MATE - 1000, WHITE) == 1 && Mate_Moves(-(SCORE_MATE - 3000), BLACK) == 2);
+static_assert(Mate_Moves(SCORE_MATE - 3000, BLACK) == 0 && Mate_Moves(500, WHITE) == 0);
 
 // White-view "better" for the side to move: White maximises, Black minimises.
 template <int Side> constexpr bool Better(i32 a, i32 b) { return Side == WHITE ? a > b : a < b; }
@@ -50,6 +58,12 @@ extern u8 best_to;
 extern u8 null_move_enabled;
 // nodes_root + nodes_search summed over the iterations of the current go.
 extern u64 nodes_total;
+// nodes_search when the null-move search under way began, NO_NULL_SEARCH when
+// none runs: that search's nodes are taken back when it ends, so the count
+// of the go leaves them out from the start, and the node limit stops on the
+// figure that the reports give.
+inline constexpr u64 NO_NULL_SEARCH = ~0ULL;
+extern u64 nodes_null_start;
 // Every position entered by the node or the quiescence search during the
 // current go, each once (a horizon node counts as its quiescence node),
 // null-move and verification searches included: the speed figure comparable
@@ -144,6 +158,7 @@ struct T_Go_Limits {
     double binc = 0;
     double movetime = -1;
     u64 nodes = 0;          // the go's node count that ends the search; 0: none
+    u8 mate = 0;            // go mate N: the search ends on a mate in N moves or fewer; 0: none
     u16 lines = 1;          // analysis lines, best first (1 to MAX_LINES): the MultiPV option
     u8 ponder_reply = 0;    // bestmove names the expected reply: the Ponder option
     T_Level level;          // the strength options; analysis (go infinite) is at full strength
@@ -194,7 +209,9 @@ i32 Null_Move_Black(T_Bitboard* board, i32 alpha, i32 beta, u8 depth, u8 ply, u8
 // sorted best first, line 1 left in PV_line; returns line 1's score.
 i32 Root_Lines(T_Bitboard* board, T_Move_List* list, u8 depth, u16 lines);
 // The report of the lines of the last Root_Lines: each complete line with
-// its number, or line 1 as far as it got when the stop came in its pass.
+// its number, or line 1 as far as it got when the stop came in its pass;
+// after a stop partway, the previous depth's lines that begin with other
+// moves follow, with that depth, up to the lines asked for.
 void Print_Lines(u8 colour, u8 depth, double seconds, u64 nodes_iteration, u64 nodes_of_go, u64 milliseconds);
 // Whether the last Root_Lines completed all its lines, each with a mate score.
 bool Every_Line_Mates(u16 lines);
@@ -293,4 +310,6 @@ bool Node_Limit_Passed();
 // reached (at least 1, also when it has been); 0 when there is no limit.
 u64 Nodes_Before_Limit();
 // The go's node count so far, the figure of the reports.
-inline u64 Nodes_Of_Go() { return nodes_total + nodes_root + nodes_search; }
+inline u64 Nodes_Of_Go() {
+    return nodes_total + nodes_root + (nodes_search < nodes_null_start ? nodes_search : nodes_null_start);
+}

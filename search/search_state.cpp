@@ -6,6 +6,7 @@ u64 nodes_root;
 u64 nodes_search;
 u64 nodes_previous;
 u64 nodes_total;
+u64 nodes_null_start = NO_NULL_SEARCH;
 u64 nodes_entered;
 u64 path_keys[MAX_PLY + 1];
 u8 best_from;

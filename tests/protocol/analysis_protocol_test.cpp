@@ -151,6 +151,34 @@ TEST(MultiPv, EveryDepthReportsItsLinesBestFirst) {
     }
 }
 
+// A search stopped partway through a depth (here by its node limit, which
+// stops at the same node every time) writes every line: those that depth
+// finished, then the previous depth's best lines whose first moves are not
+// among them, so that no line is left stale and no move is shown twice.
+TEST(MultiPv, StopPartwayWritesEveryLineEachWithItsOwnMove) {
+    for (const std::string& position : {START, KIWIPETE})
+        for (int nodes : {3000, 20000, 50000, 120000, 400000}) {
+            SCOPED_TRACE(position + ", go nodes " + std::to_string(nodes));
+            const std::string output =
+                Search_Output("setoption name MultiPV value 3\n" + position + "\ngo nodes " + std::to_string(nodes) + "\n");
+            const std::vector<std::string> lines = Lines_Beginning(output, {"info  nps"});
+            ASSERT_EQ(lines.size() % 3, 0u) << output;
+            const std::vector<std::string> last(lines.end() - 3, lines.end());
+            const int depth = std::stoi(After(last[0], "depth"));
+            std::set<std::string> first_moves;
+            for (size_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(After(last[k], "multipv"), std::to_string(k + 1)) << output;
+                const int line_depth = std::stoi(After(last[k], "depth"));
+                EXPECT_TRUE(line_depth == depth || line_depth == depth - 1) << output;
+                EXPECT_LE(line_depth, k == 0 ? depth : std::stoi(After(last[k - 1], "depth"))) << output;
+                EXPECT_TRUE(Contains(Legal_Moves(position), After(last[k], "pv"))) << output;
+                first_moves.insert(After(last[k], "pv"));
+            }
+            EXPECT_EQ(first_moves.size(), 3u) << output;
+            EXPECT_EQ(Lines_Beginning(output, {"bestmove"}), std::vector<std::string>{"bestmove " + After(last[0], "pv")});
+        }
+}
+
 TEST(MultiPv, OneLineWritesTheBytesOfNoOption) {
     for (const std::string& position : {START, KIWIPETE, MATE_IN_ONE}) {
         const std::string plain = Search_Output(position + "\ngo depth 5\n");
@@ -230,11 +258,13 @@ std::string Session_Of_Gos(const std::vector<std::string>& gos) {
     return Timed_Figures_Masked(seen);
 }
 
-// Once depth 1 is done the count the reports give is the limit or at most
-// 64 more, and a fresh engine repeats the search exactly; so does the next go.
+// Once depth 1 is done the last report gives the limit itself, null-move
+// searches and the node that reaches it included, and a fresh engine repeats
+// the search exactly; so does the next go.
 TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
-    const unsigned long long limits[] = {1, 100, 600, 10000, 20000, 300000};
-    for (const std::string& position : {START, KIWIPETE})
+    const std::string middlegame = "position fen r1b2rk1/pp3pp1/7p/1q1pb3/8/2PB2P1/PP1N1PP1/R4RK1 w - - 0 18";
+    const unsigned long long limits[] = {1, 100, 600, 10000, 20000, 90000, 300000};
+    for (const std::string& position : {START, KIWIPETE, middlegame})
         for (unsigned long long limit : limits) {
             SCOPED_TRACE(position + ", go nodes " + std::to_string(limit));
             const std::string go = position + "\ngo nodes " + std::to_string(limit) + "\n";
@@ -247,8 +277,7 @@ TEST(NodeLimit, EndsTheSearchAtTheReportedCountAndRepeatsItself) {
                 ASSERT_FALSE(depths.empty()) << output;
                 const unsigned long long depth_one = std::stoull(After(depths.front(), "nodes"));
                 const unsigned long long last = std::stoull(After(depths.back(), "nodes"));
-                EXPECT_GE(last, limit) << search;
-                EXPECT_LE(last, std::max(limit, depth_one) + 64) << search;
+                EXPECT_EQ(last, std::max(limit, depth_one)) << search;
             }
             EXPECT_EQ(Lines_Beginning(output, {"bestmove"}).size(), 2u) << output;
         }
@@ -288,7 +317,9 @@ TEST(GoLine, KeywordWithoutItsNumberLeavesTheNextKeywordItsOwn) {
     }
 }
 
-// go mate N: the search ends at the first mate score, a mate in N or fewer.
+// go mate N plays a mate in N or fewer: a longer mate found first (the
+// middlegames of played games below, whose short mate the pruning hides
+// at the shallow depths) gives way to the short one found deeper.
 TEST(MateLimit, FindsTheMateWithinItsMoves) {
     struct {
         std::string position;
@@ -297,6 +328,9 @@ TEST(MateLimit, FindsTheMateWithinItsMoves) {
         {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", 2},
         {"position fen 1r4k1/r7/8/8/8/8/8/7K b - - 0 1", 2},
         {MATE_IN_ONE, 1},
+        {"position fen r2qrb2/p1pn1Qp1/1p4Nk/4PR2/3n4/7N/P5PP/R6K w - - 1 1", 2},  // f5h5 mates in 3, g6e7 in 2
+        {"position fen 4R3/1p4rk/6p1/2pQBpP1/p1P1pP2/Pq6/1P6/K7 w - - 1 1", 3},
+        {"position fen r2Q1q1k/pp5r/4B1p1/5p2/P7/4P2R/7P/1R4K1 w - - 1 1", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -311,6 +345,32 @@ TEST(MateLimit, FindsTheMateWithinItsMoves) {
         EXPECT_GE(std::stoi(mate), 1) << seen;
         EXPECT_LE(std::stoi(mate), c.moves) << seen;
         EXPECT_TRUE(Contains(Legal_Moves(c.position), After(seen.substr(seen.rfind("bestmove")), "bestmove")));
+        EXPECT_EQ(After(depths.back(), "pv"), After(seen.substr(seen.rfind("bestmove")), "bestmove")) << seen;
+    }
+}
+
+// Without a mate in N the search gives up at a depth that would have shown
+// one, whatever longer mate it has found: it ends by itself.
+TEST(MateLimit, GivesUpWithoutAMateWithinItsMoves) {
+    struct {
+        std::string position;
+        int moves;
+    } cases[] = {
+        {START, 1},
+        {KIWIPETE, 2},
+        {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", 1},  // a mate in 2 only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position + ", go mate " + std::to_string(c.moves));
+        Engine_Session engine;
+        engine.Send("uci\n" + c.position + "\ngo mate " + std::to_string(c.moves) + "\n");
+        std::string seen;
+        ASSERT_TRUE(engine.Read_Until("bestmove ", &seen, 60)) << seen;
+        const std::vector<std::string> depths = Lines_Beginning(seen, {"info  nps"});
+        ASSERT_FALSE(depths.empty()) << seen;
+        EXPECT_GE(std::stoi(After(depths.back(), "depth")), 2 * c.moves - 1) << seen;
+        const std::string mate = After(depths.back(), "mate");
+        EXPECT_TRUE(mate.empty() || std::stoi(mate) > c.moves) << seen;
     }
 }
 
@@ -427,19 +487,28 @@ TEST(Options, EmptyValuesChangeNothingAndWhiteSpaceIsNoPartOfAValue) {
 
 // Lines that a search does not act on are carried out after its bestmove,
 // in order, as a script that writes all its commands at once expects; an
-// isready among them is answered in its turn, a stop still stops.
+// isready is answered at once, after kept lines too, since an interface may
+// wait for readyok before it sends stop; a stop still stops.
 TEST(StopOrder, OtherLinesDuringASearchWaitForItsBestmove) {
     const std::string output = Search_Output(KIWIPETE + "\ngo depth 7\nucinewgame\n" + MATE_IN_ONE +
                                              "\nisready\ngo depth 2\nisready\n");
-    EXPECT_EQ(Lines_Beginning(output, {"bestmove", "readyok"}),
-              (std::vector<std::string>{Lines_Beginning(output, {"bestmove"})[0], "readyok", "bestmove d1d8", "readyok"}))
-        << output;
+    const std::vector<std::string> answers = Lines_Beginning(output, {"bestmove"});
+    ASSERT_EQ(answers.size(), 2u) << output;
+    EXPECT_EQ(answers[1], "bestmove d1d8") << output;
+    EXPECT_EQ(Lines_Beginning(output, {"readyok"}).size(), 2u) << output;
+
     Engine_Session engine;
-    Analyse_Then(&engine, KIWIPETE, 100, "isready\nucinewgame\nisready\nstop\n" + MATE_IN_ONE + "\ngo depth 1\n");
+    Analyse_Then(&engine, KIWIPETE, 100,
+                 "isready\nucinewgame\nisready\n" + MATE_IN_ONE + "\nsetoption name MultiPV value 1\nisready\n");
     std::string seen;
+    // The interface waits for each readyok before it sends stop.
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(engine.Read_Until("readyok", &seen, 10)) << seen;
+    EXPECT_EQ(seen.find("bestmove"), std::string::npos) << seen;
+    engine.Send("stop\ngo depth 1\n");
     ASSERT_TRUE(engine.Read_Until("bestmove d1d8", &seen));
     EXPECT_EQ(Lines_Beginning(seen, {"bestmove", "readyok"}),
-              (std::vector<std::string>{"readyok", Lines_Beginning(seen, {"bestmove"})[0], "readyok", "bestmove d1d8"}))
+              (std::vector<std::string>{"readyok", "readyok", "readyok", Lines_Beginning(seen, {"bestmove"})[0],
+                                        "bestmove d1d8"}))
         << seen;
 }
 

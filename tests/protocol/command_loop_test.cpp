@@ -106,6 +106,13 @@ TEST(CommandLoop, RepliesToEachLine) {
         {"setoption name UCI_Chess960 value false", ""},
         {"setoption name Skill Level value 3", ""},
         {"setoption name OwnBook value true", ""},
+        // A spin's value that is not a number changes nothing, and an info string says so.
+        {"setoption name uci_elo value abc", "info string UCI_Elo abc: is not a number; the option is unchanged\n"},
+        {"setoption name Hash value 16MB", "info string Hash 16MB: is not a number; the option is unchanged\n"},
+        {"setoption name Skill Level value 1e3", "info string Skill Level 1e3: is not a number; the option is unchanged\n"},
+        {"setoption name MultiPV value -", "info string MultiPV -: is not a number; the option is unchanged\n"},
+        {"setoption name Skill Level value -5", ""},
+        {"setoption name UCI_Elo value +1200", ""},
         {"setoption name", ""},
     };
     for (const auto& c : cases) {
@@ -136,14 +143,27 @@ TEST(CommandLoop, QuitEndsWithStatusOneAndEndOfInputWithZero) {
     }
 }
 
-TEST(CommandLoop, LineOfMoreThan65533CharactersEndsTheProcess) {
-    T_Run_Result longest = Run_Engine(std::string(65533, 'x') + "\nisready\n");
-    EXPECT_EQ(longest.output, UNKNOWN + READY);
-    EXPECT_EQ(longest.exit_status, 0);
-
-    T_Run_Result too_long = Run_Engine(std::string(65534, 'x') + "\nisready\n");
-    EXPECT_EQ(too_long.output, "");
-    EXPECT_EQ(too_long.exit_status, 0);
+// A line too long to read is dropped whole with a warning, and the engine
+// reads on: with its line feed, with CR LF, or as the last line without one.
+TEST(CommandLoop, LineOfMoreThan65533CharactersIsDroppedWithAWarning) {
+    const std::string dropped = "info string line dropped: longer than 65533 characters\n";
+    struct {
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {std::string(65533, 'x') + "\nisready\n", UNKNOWN + READY},
+        {std::string(65533, 'x') + "\r\nisready\n", UNKNOWN + READY},
+        {std::string(65534, 'x') + "\nisready\n", dropped + READY},
+        {std::string(65533, 'x') + "\r\r\nisready\n", dropped + READY},
+        {std::string(200000, 'x') + "\nisready\n" + std::string(70000, 'y') + "\nisready\n",
+         dropped + READY + dropped + READY},
+        {"isready\n" + std::string(70000, 'x'), READY + dropped},
+    };
+    for (const auto& c : cases) {
+        T_Run_Result run = Run_Engine(c.input);
+        EXPECT_EQ(run.output, c.output) << c.input.size() << " characters";
+        EXPECT_EQ(run.exit_status, 0) << c.input.size() << " characters";
+    }
 }
 
 // Some interfaces set their options before they send uci: the engine sets

@@ -357,6 +357,37 @@ TEST(SearchControl, EndOfInputEndsOnlyASearchWithoutLimit) {
     }
 }
 
+// No line is lost in silence during a search: a line too long to read, and
+// lines beyond the room of the store that keeps them until bestmove, are
+// dropped with an info string each (and no line after a dropped one is kept);
+// isready is still answered.
+TEST(SearchControl, LinesThatCannotBeKeptAreRefusedWithAWarning) {
+    const std::string big = "debug " + std::string(60000, 'x') + "\n";
+    Engine_Session engine;
+    Start_Session(&engine, START);
+    engine.Send("go infinite\n");
+    std::string seen;
+    Wait_For_First_Depth(&engine, &seen);
+    engine.Send(big + big + big + "position startpos moves e2e4\n" + std::string(70000, 'x') + "\nisready\n");
+    ASSERT_TRUE(engine.Read_Until("readyok", &seen, 10)) << seen;
+    const std::string refused = "info string line dropped: no room to keep it until bestmove";
+    EXPECT_EQ(Lines_Beginning(seen, {"info string", "readyok", "bestmove"}),
+              (std::vector<std::string>{refused, refused, "info string line dropped: longer than 65533 characters",
+                                        "readyok"}));
+    engine.Send("stop\n");
+    ASSERT_TRUE(engine.Read_Until("bestmove ", &seen));
+    // The kept lines run silently; the refused position never came.
+    engine.Send("isready\ngo depth 1\n");
+    std::string after;
+    ASSERT_TRUE(engine.Read_Until("bestmove ", &after));
+    EXPECT_EQ(Lines_Beginning(after, {"info string", "readyok", "WARNING"}), std::vector<std::string>{"readyok"});
+    const std::vector<std::string> start_moves = Legal_Moves(START);
+    const std::string best = after.substr(after.rfind("bestmove ") + 9, 4);
+    EXPECT_NE(std::find(start_moves.begin(), start_moves.end(), best), start_moves.end()) << after;
+    engine.Send("quit\n");
+    EXPECT_EQ(engine.Wait(), 1);
+}
+
 TEST(SearchControl, WaitOfGoInfiniteEndsOnlyWithStop) {
     struct {
         const char* position;
@@ -372,10 +403,11 @@ TEST(SearchControl, WaitOfGoInfiniteEndsOnlyWithStop) {
         engine.Send("go infinite\n");
         std::string seen;
         ASSERT_TRUE(engine.Read_Until("info ", &seen));
-        // A line too long to read is dropped whole; the wait goes on.
+        // A line too long to read is dropped whole with a warning; the wait goes on.
         engine.Send(std::string(70000, 'x') + "\nisready\n");
         ASSERT_TRUE(engine.Read_Until("readyok", &seen));
         EXPECT_EQ(Count(seen, "bestmove"), 0) << seen;
+        EXPECT_EQ(Count(seen, "info string line dropped: longer than 65533 characters\n"), 1) << seen;
         engine.Send("stop\n");
         ASSERT_TRUE(engine.Read_Until("bestmove ", &seen));
         EXPECT_EQ(seen.substr(seen.rfind("bestmove ")), c.bestmove);

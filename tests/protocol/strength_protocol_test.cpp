@@ -67,6 +67,27 @@ TEST(Strength, FullStrengthWritesTheBytesOfNoLevel) {
     }
 }
 
+// A value that is not a number leaves the strength as it was: read as the
+// digits it begins with, it would give the weakest level.
+TEST(Strength, ValueThatIsNoNumberKeepsTheStrength) {
+    struct {
+        std::string options;
+        std::string info;  // the info string's option and value
+    } cases[] = {
+        {Elo(1950) + "setoption name UCI_Elo value abc\n", "UCI_Elo abc"},
+        {Elo(1950) + "setoption name UCI_Elo value 1e3\n", "UCI_Elo 1e3"},
+        {"setoption name Skill Level value abc\n", "Skill Level abc"},
+        {"setoption name Skill Level value 12.5\n", "Skill Level 12.5"},
+    };
+    for (const std::string& position : {START, MIDDLEGAME}) {
+        const std::string plain = Search_Output(position + "\ngo depth 5\n");
+        for (const auto& c : cases)
+            EXPECT_EQ(Search_Output(c.options + position + "\ngo depth 5\n"),
+                      "info string " + c.info + ": is not a number; the option is unchanged\n" + plain)
+                << c.options;
+    }
+}
+
 TEST(Strength, SeedReplaysTheGameAndNoSeedVariesIt) {
     const std::string level = Elo(900);
     const std::vector<std::string> first = Self_Play(level + "setoption name Level Seed value 5\n", 12);

@@ -429,10 +429,11 @@ TEST_F(Poll, HoldBestmoveAfterAnInfiniteSearch) {
     } cases[] = {
         {"isready\nponderhit\nstop\nisready\n", 0, "readyok\n", "isready"},
         {"go\nquit\nposition startpos\n", 1, "", "go"},
-        // Ends with the input; isready waits its turn after the kept line.
-        {"stop \nisready\n", 0, "", "stop "},
-        // A line too long to read is dropped; the wait goes on.
-        {LONG_LINE_THEN_STOP.c_str(), 0, "readyok\n", "ucinewgame"},
+        // Ends with the input; isready is answered at once, after a kept line too.
+        {"stop \nisready\n", 0, "readyok\n", "stop "},
+        // A line too long to read is dropped with a warning; the wait goes on.
+        {LONG_LINE_THEN_STOP.c_str(), 0, "info string line dropped: longer than 65533 characters\nreadyok\n",
+         "ucinewgame"},
         {"", 0, "", nullptr},
         {"isready\nponderhit\nisready\n", 0, "readyok\n", "isready", 1},
         {"isready\nstop\nponderhit\n", 0, "readyok\n", "ponderhit", 1},
@@ -452,6 +453,26 @@ TEST_F(Poll, HoldBestmoveAfterAnInfiniteSearch) {
             EXPECT_EQ(Read_Command_Line(line, LINE_CAPACITY), -1) << c.input;
         }
     }
+}
+
+// Lines beyond the store's room are refused with an info string, and so is
+// every line after them until the store has emptied: none runs out of its
+// order. isready is still answered.
+TEST_F(Poll, KeptLinesBeyondTheStoreAreRefused) {
+    const std::string big = "debug " + std::string(60000, 'x');
+    const std::string text = big + "\n" + big + "\n" + big + "\nucinewgame\nisready\nstop\n";
+    Input(text.c_str());
+    Hold_Bestmove(true);
+    const std::string refused = "info string line dropped: no room to keep it until bestmove\n";
+    EXPECT_EQ(std::string(Output_Captured()), refused + refused + "readyok\n");
+    char line[LINE_CAPACITY];
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(Read_Command_Line(line, LINE_CAPACITY), (int)big.size());
+        EXPECT_EQ(std::string(line), big);
+    }
+    EXPECT_EQ(Read_Command_Line(line, LINE_CAPACITY), LINE_END);
+    // Emptied, the store keeps lines again.
+    EXPECT_TRUE(Keep_Line("ucinewgame"));
 }
 
 TEST_F(Poll, HoldBestmoveReturnsAtOnceWhenAlreadyStopped) {
