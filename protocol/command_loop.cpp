@@ -70,6 +70,7 @@ int Dispatch_Command(T_Bitboard* board, const char* line) {
         hash_age = 0;
         Hash_Clear();
         Seed_Levels();
+        Ponder_Record_Clear();
     } else if (Begins_With(line, "debug ") || strcmp(line, "ponderhit") == 0 || strcmp(line, "stop") == 0) {
         // Nothing to do: no search is running while the loop reads a line.
     } else {

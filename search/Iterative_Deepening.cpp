@@ -157,6 +157,7 @@ u8 pondering;
 bool Ponder_Hit() {
     pondering = 0;
     if (!go_running) return false;  // a position refused before any search: nothing to apply
+    Ponder_Hit_Counted();
     // The time spent pondering counts towards the move: the move ends once its
     // budget, counted from the go ponder, is used; at once when it is already.
     const bool unlimited = Apply_Go_Limits();
@@ -187,6 +188,7 @@ void Iterative_Deepening(T_Bitboard* board, const T_Go_Limits& go) {
     // Until ponderhit a ponder search keeps only its depth: it runs as go infinite would.
     bool unlimited;
     if (pondering) {
+        Ponder_Search_Counted();
         T_Go_Limits analysis;
         analysis.depth = go.depth;
         analysis.infinite = 1;

@@ -270,6 +270,12 @@ struct T_Time_Plan {
     double budget;
 };
 T_Time_Plan Time_Plan(u8 colour_move, u16 game_ply, const T_Go_Limits& limits);
+// The game's record of pondering, from which a move on the clock with the
+// Ponder option on takes 1 + hits / ponder searches times its budget: cleared
+// by ucinewgame, a ponder search counted as it starts, a hit at its ponderhit.
+void Ponder_Record_Clear();
+void Ponder_Search_Counted();
+void Ponder_Hit_Counted();
 // The time one move may take on average, in milliseconds: movetime, or the
 // side's clock over 40 moves plus its increment; 0 when the go gives neither.
 i64 Move_Milliseconds(const T_Go_Limits& go, u8 colour_move);

@@ -34,9 +34,9 @@ constexpr double CAP_LONGEST = 1e7;
 // only capture trees that explode are cut, so that even then the answer
 // comes in time.
 constexpr i64 DEPTH_ONE_LEAST = 20000;
-// How much longer a move on the clock may think when the Ponder option is on:
-// against itself the engine hits three ponders in four, each answered at once.
-constexpr double PONDER_SPENDING = 2;
+// The ponder searches of this game and the ponderhits among them.
+u32 game_ponder_searches = 0;
+u32 game_ponder_hits = 0;
 // The moves a clock is taken to last when the time of one move is asked for.
 constexpr double MOVES_OF_A_CLOCK = 40;
 
@@ -65,14 +65,24 @@ T_Time_Plan Time_Plan(u8 colour_move, u16 moves_played, const T_Go_Limits& go) {
         if (n < 20) n = 20;
         plan.budget = colour_move == WHITE ? (go.winc + go.wtime / n) / 3 : (go.binc + go.btime / n) / 3;
         // An engine that ponders gets the time of each ponder hit back, for
-        // it answers at once: it can afford to think longer on every move.
-        if (go.ponder_reply) plan.budget *= PONDER_SPENDING;
+        // it answers at once: it can afford to think longer on every move, by
+        // as much as its hits in this game give back, up to twice as long.
+        // Against itself it hits three ponders in four, against a stronger
+        // peer one in three, where twice as long on every move ran its clock down.
+        if (go.ponder_reply && game_ponder_searches != 0)
+            plan.budget *= 1 + (double)game_ponder_hits / (double)game_ponder_searches;
     } else {
         plan.depth_limit = 255;
     }
     time_limit = 30 * plan.budget;
     return plan;
 }
+
+void Ponder_Record_Clear() { game_ponder_searches = game_ponder_hits = 0; }
+
+void Ponder_Search_Counted() { ++game_ponder_searches; }
+
+void Ponder_Hit_Counted() { ++game_ponder_hits; }
 
 i64 Move_Milliseconds(const T_Go_Limits& go, u8 colour_move) {
     if (go.movetime != -1) return (i64)(go.movetime * 1000);

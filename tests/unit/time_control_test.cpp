@@ -72,15 +72,45 @@ TEST(TimePlan, FirstApplicableCaseDecides) {
     }
 }
 
-// With the Ponder option on, a move on the clock may think twice as long
-// (the ponder hits pay for it); a movetime stays what it says.
-TEST(TimePlan, PonderingSpendsTheClockFaster) {
+// With the Ponder option on, a move on the clock may think longer by the
+// share of this game's ponder searches that were hits: not at all before the
+// first one, twice as long when every one was; ucinewgame starts the count
+// again, and a movetime or the Ponder option off stays as it is.
+TEST(TimePlan, PonderingSpendsWhatItsHitsGiveBack) {
+    struct {
+        const char* game;
+        int searches_before, hits_before;  // before a ucinewgame; -1: none sent
+        int searches, hits;
+        double factor;
+    } cases[] = {
+        {"no ponder search yet", -1, -1, 0, 0, 1},
+        {"every ponder a hit", -1, -1, 3, 3, 2},
+        {"one hit in four", -1, -1, 4, 1, 1.25},
+        {"three in four", -1, -1, 40, 30, 1.75},
+        {"no hit", -1, -1, 7, 0, 1},
+        {"a new game forgets the hits of the last", 10, 10, 0, 0, 1},
+        {"and its misses", 10, 0, 2, 2, 2},
+    };
     T_Go_Limits clock = Limits(ABSENT, ABSENT, 0, 0.8, 0.8, 0.02, 0.02, NONE);
-    clock.ponder_reply = 1;
-    EXPECT_DOUBLE_EQ(Time_Plan(WHITE, 0, clock).budget, 0.01 * 2);
     T_Go_Limits movetime = Limits(ABSENT, ABSENT, 0, NONE, NONE, 0, 0, 3.0);
-    movetime.ponder_reply = 1;
-    EXPECT_DOUBLE_EQ(Time_Plan(WHITE, 0, movetime).budget, 1.0);
+    clock.ponder_reply = movetime.ponder_reply = 1;
+    T_Go_Limits clock_no_reply = clock;
+    clock_no_reply.ponder_reply = 0;
+    for (const auto& c : cases) {
+        Ponder_Record_Clear();
+        if (c.searches_before >= 0) {
+            for (int i = 0; i < c.searches_before; ++i) Ponder_Search_Counted();
+            for (int i = 0; i < c.hits_before; ++i) Ponder_Hit_Counted();
+            Dispatch_Command(nullptr, "ucinewgame");
+        }
+        for (int i = 0; i < c.searches; ++i) Ponder_Search_Counted();
+        for (int i = 0; i < c.hits; ++i) Ponder_Hit_Counted();
+        EXPECT_DOUBLE_EQ(Time_Plan(WHITE, 0, clock).budget, 0.01 * c.factor) << c.game;
+        EXPECT_DOUBLE_EQ(time_limit, 30 * 0.01 * c.factor) << c.game;
+        EXPECT_DOUBLE_EQ(Time_Plan(WHITE, 0, clock_no_reply).budget, 0.01) << c.game;
+        EXPECT_DOUBLE_EQ(Time_Plan(WHITE, 0, movetime).budget, 1.0) << c.game;
+    }
+    Ponder_Record_Clear();
 }
 
 TEST(TimePlan, MovesToGoShrinksWithTheGameDownToTwenty) {
