@@ -744,6 +744,17 @@ scid_limit_elo() {
     sleep 1
 }
 
+# Scid's analysis window set to three lines: the "Analysis" tab, then two
+# clicks on the up arrow of "Lines" (enabled once the engine has listed
+# MultiPV); whether Scid sent MultiPv 3 for it.
+scid_three_lines() {
+    local main=$1 log=$2
+    click "$main" 507 44
+    click "$main" 632 277
+    click "$main" 632 277
+    wait_for 5 in_file "$log" '^Scid  : setoption name MultiPv value 3'
+}
+
 # Scid's analysis window with three lines (MultiPv 3) on a middlegame
 # position, as a user who turns the "Lines" box up before starting the engine:
 # screenshots 2, 4 and 8 s after the start. A Tcl timer prints the depth the
@@ -774,13 +785,8 @@ EOF
     local pid main
     scid_start "$dir"
     wait_for 10 in_file "$log" 'setoption name Hash value 32'
-    # The "Analysis" tab; two clicks on the up arrow of "Lines" (enabled
-    # once the engine has listed MultiPV); then the start button.
-    click "$main" 507 44
-    click "$main" 632 277
-    click "$main" 632 277
-    wait_for 5 in_file "$log" '^Scid  : setoption name MultiPv value 3' ||
-        problems+="Scid did not send MultiPv 3 before the start; "
+    scid_three_lines "$main" "$log" || problems+="Scid did not send MultiPv 3 before the start; "
+    # Then the start button.
     shot scid-lines "$tag" 1-before-start
     local t0 at s shots=() ends=()
     t0=$(date +%s%3N)
@@ -862,13 +868,7 @@ EOF
     local pid main
     scid_start "$dir"
     wait_for 10 in_file "$log" 'setoption name Hash value 32'
-    # The "Analysis" tab; two clicks on the up arrow of "Lines" (enabled
-    # once the engine has listed MultiPV).
-    click "$main" 507 44
-    click "$main" 632 277
-    click "$main" 632 277
-    wait_for 5 in_file "$log" '^Scid  : setoption name MultiPv value 3' ||
-        problems+="Scid did not send MultiPv 3; "
+    scid_three_lines "$main" "$log" || problems+="Scid did not send MultiPv 3; "
     local after round=0 mark shown first
     for after in $scid_stop_after; do
         round=$((round + 1))
