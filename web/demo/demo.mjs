@@ -1,6 +1,7 @@
 // The demo page: a person plays and analyses against the engine. This file
 // joins the parts to the page's controls; play.mjs keeps the game and the
 // analysis, engine-session.mjs the engine.
+import { fillTimeControls } from './clock-view.mjs';
 import { EngineSession } from './engine-session.mjs';
 import { bindKeys } from './keys.mjs';
 import { Play } from './play.mjs';
@@ -8,6 +9,7 @@ import { Strength } from './strength.mjs';
 
 const $ = (id) => document.getElementById(id);
 
+fillTimeControls($('time-control'), location.href);
 const strength = new Strength($('strength'), $('elo-row'), $('elo'), $('elo-value'));
 let play = null;
 let shownState = null;
@@ -58,6 +60,8 @@ function players() {
 $('retry').onclick = () => session.start();
 $('new-game').onclick = () => play.newGame();
 $('undo').onclick = () => play.undo();
+$('resign').onclick = () => play.resign();
+$('offer-draw').onclick = () => play.offerDraw();
 $('flip').onclick = () => play.flip();
 $('side').onchange = () => play.setSide($('side').value);
 $('strength').onchange = $('elo').oninput = () => {

@@ -56,6 +56,7 @@ export class Game {
     this.keys = [repetitionKey(position)];
     this.moves = [];
     this.shown = 0;
+    this.ending = null; // a result that the moves do not give: resignation, time, agreement
   }
 
   get length() {
@@ -73,6 +74,7 @@ export class Game {
 
   // The game's result as it stood after the first ply moves.
   resultAt(ply) {
+    if (ply === this.length && this.ending) return this.ending;
     return gameResult(this.positions.slice(0, ply + 1), this.keys.slice(0, ply + 1));
   }
 
@@ -105,9 +107,16 @@ export class Game {
     return record;
   }
 
-  // Takes back the last move; false when there is none.
+  // Ends the game with result ({ text, score }) where it stands, unless it has ended.
+  end(result) {
+    if (!this.result) this.ending = result;
+  }
+
+  // Takes back the last move, and an end by resignation, time or agreement;
+  // false when there is no move.
   undo() {
     if (this.length === 0) return false;
+    this.ending = null;
     this.positions.pop();
     this.keys.pop();
     this.moves.pop();

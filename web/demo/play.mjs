@@ -3,16 +3,22 @@
 // is drawn again and schedule() decides what the one engine does: its move
 // in the game when it is its turn, else the analysis when it is on, else
 // nothing.
-import { AnalysisLines } from './analysis-lines.mjs';
+import { AnalysisLines, scoreText, whiteScore } from './analysis-lines.mjs';
 import { renderBar, renderLines } from './analysis-view.mjs';
 import { Board } from './board.mjs';
 import { chess960Fen } from './chess960-start.mjs';
+import { Clock, flagResult, parseTimeControl } from './clock.mjs';
+import { renderClocks } from './clock-view.mjs';
+import { acceptsDraw } from './draw-offer.mjs';
 import { checkFen, Game } from './game.mjs';
 import { moveName, renderMoves } from './move-list.mjs';
 import { parseInfo } from './uci-lines.mjs';
 
 const $ = (id) => document.getElementById(id);
 const SIDES = { w: 'White', b: 'Black' };
+const OTHER = { w: 'b', b: 'w' };
+// How often the running clock is drawn and looked at for a flag fall.
+const TICK_MS = 100;
 
 export class Play {
   constructor(session, strength) {
@@ -28,12 +34,17 @@ export class Play {
     this.running = null; // the key of the search the page waits for
     this.finished = null; // the key of the last search that ran to its bestmove unasked
     this.board = new Board($('board'), $('promotion'), (move) => this.playerMoved(move));
+    this.clock = null; // the game's Clock, null in an untimed game
+    this.engineScore = null; // the engine's latest score in the game, from its side
+    this.drawOffered = false; // the person's offer, until the engine has a score to answer it by
+    this.notice = ''; // the engine's answer to an offer, until the next move
+    setInterval(() => this.tick(), TICK_MS);
   }
 
   // ---- What the person does ----
 
   playerMoved(move) {
-    if (move && this.playerToMove && this.game.play(move)) this.version++;
+    if (move && this.playerToMove && this.game.play(move)) this.moved();
     this.refresh();
   }
 
@@ -42,7 +53,7 @@ export class Play {
     if (!this.game.atEnd) return 'Go back to the last position of the game to move.';
     if (!this.playerToMove) return 'It is not your move.';
     if (!this.game.play(text.trim())) return `"${text.trim()}" is not a legal move here.`;
-    this.version++;
+    this.moved();
     this.refresh();
     return null;
   }
@@ -50,7 +61,7 @@ export class Play {
   // Takes back moves until it is the person's move again: one while the
   // engine thinks, the engine's reply and the person's move otherwise.
   undo() {
-    if (!this.game.undo()) return;
+    if (this.clock || !this.game.undo()) return;
     if (this.game.turn !== this.side) this.game.undo();
     this.version++;
     this.refresh();
@@ -62,6 +73,9 @@ export class Play {
   newGame(fen = undefined, chess960 = false, number = null) {
     this.game.start(fen, chess960);
     this.chess960Number = number;
+    const control = parseTimeControl($('time-control').value);
+    this.clock = control && new Clock(control, this.game.turn, performance.now());
+    Object.assign(this, { engineScore: null, drawOffered: false, notice: '' });
     this.session.newGame();
     this.version++;
     this.refresh();
@@ -98,6 +112,20 @@ export class Play {
     this.refresh();
   }
 
+  resign() {
+    if (this.game.result) return;
+    this.end({ text: `${SIDES[this.side]} resigned: ${SIDES[OTHER[this.side]]} wins.`, score: this.side === 'w' ? '0-1' : '1-0' });
+  }
+
+  // The person offers a draw: the engine answers by its latest score, at
+  // once when it has one, else when its search ends.
+  offerDraw() {
+    if (this.game.result) return;
+    this.drawOffered = true;
+    this.answerDrawOffer();
+    this.refresh();
+  }
+
   toggleAnalysis() {
     this.analysing = !this.analysing;
     if (this.analysing) this.analysisRuns++;
@@ -110,6 +138,47 @@ export class Play {
 
   get engineToMove() {
     return !this.game.result && this.game.turn !== this.side;
+  }
+
+  // ---- The game's progress ----
+
+  // A move was played at the end of the game: the mover's clock stops and
+  // gets its increment.
+  moved() {
+    this.version++;
+    this.notice = '';
+    this.clock?.press(performance.now());
+  }
+
+  // Ends the game with result, the clocks stopped.
+  end(result) {
+    this.game.end(result);
+    this.version++;
+    this.refresh();
+  }
+
+  // Draws the running clock and ends the game when a flag falls.
+  tick() {
+    if (!this.clock || this.clock.stopped) return;
+    const flagged = this.clock.flagged(performance.now());
+    if (flagged) this.end(flagResult(flagged, this.game.positionAt(this.game.length)));
+    else this.drawClocks();
+  }
+
+  drawClocks() {
+    const names = { [this.side]: `${SIDES[this.side]}, you`, [OTHER[this.side]]: `${SIDES[OTHER[this.side]]}, Quarn` };
+    renderClocks($('clocks'), this.clock, performance.now(), names);
+  }
+
+  answerDrawOffer() {
+    if (!this.drawOffered || !this.engineScore || this.game.result) return;
+    this.drawOffered = false;
+    if (acceptsDraw(this.engineScore, this.strength.share)) {
+      return this.end({ text: 'Draw agreed: Quarn accepted your offer.', score: '1/2-1/2' });
+    }
+    const engineSide = OTHER[this.side];
+    const score = scoreText(whiteScore(this.engineScore, engineSide === 'w' ? 'white' : 'black'));
+    this.notice = `Quarn declined your draw offer: it plays on (${score} from White's side).`;
   }
 
   // ---- The engine's work ----
@@ -128,7 +197,7 @@ export class Play {
         key: `move ${this.version}`,
         options: { ...this.strength.options, MultiPV: 1, UCI_Chess960: this.game.chess960 },
         position: this.game.positionCommand(this.game.length),
-        go: `go movetime ${$('movetime').value}`,
+        go: this.clock ? this.clock.goCommand(performance.now()) : `go movetime ${$('movetime').value}`,
       };
     }
     if (!this.analysing || this.game.resultAt(this.game.shown)) return null;
@@ -155,7 +224,13 @@ export class Play {
       return this.drawAnalysis();
     }
     this.running = want.key;
-    let onInfo;
+    // The go command of the engine's move with the clocks, for tests that read the page.
+    if (this.clock && !want.lines) $('clocks').dataset.go = want.go;
+    // The engine's score in its move's search, for a draw offer.
+    let onInfo = (line) => {
+      const info = parseInfo(line);
+      if (info?.multipv === 1 && this.running === want.key) this.engineScore = info.score;
+    };
     if (want.lines) {
       const analysis = (this.analysis = want.lines());
       onInfo = (line) => {
@@ -167,7 +242,10 @@ export class Play {
       if (this.running !== want.key) return;
       this.running = null;
       this.finished = want.key;
-      if (!want.lines) this.engineMoved(move);
+      if (!want.lines) {
+        this.answerDrawOffer();
+        if (!this.game.result) this.engineMoved(move);
+      }
       this.refresh();
     });
     this.refresh(false);
@@ -179,7 +257,7 @@ export class Play {
     const shown = this.game.atEnd ? null : this.game.shown;
     if (!move || !this.game.play(move)) return;
     if (shown !== null) this.game.show(shown);
-    this.version++;
+    this.moved();
     this.engineMovedAt = this.game.length;
   }
 
@@ -188,10 +266,15 @@ export class Play {
   // Draws the page again, then lets schedule() act on the change.
   refresh(schedule = true) {
     const game = this.game;
+    if (game.result) this.clock?.stop(performance.now());
     this.board.show(game.positionAt(game.shown), game.moves[game.shown - 1], game.atEnd && this.playerToMove ? this.side : null);
     renderMoves($('moves'), game, (ply) => this.show(ply));
     $('status').textContent = this.statusText();
-    $('undo').disabled = game.length === 0;
+    $('undo').disabled = game.length === 0 || this.clock !== null;
+    $('resign').disabled = $('offer-draw').disabled = Boolean(game.result);
+    $('movetime').disabled = this.clock !== null;
+    $('game-notice').textContent = this.drawOffered ? 'You offered a draw: Quarn answers once it has weighed the position.' : this.notice;
+    this.drawClocks();
     $('first').disabled = $('previous').disabled = game.shown === 0;
     $('next').disabled = $('last').disabled = game.atEnd;
     $('analyse').textContent = this.analysing ? 'Stop' : 'Analyse';

@@ -58,6 +58,16 @@ export class Strength {
     return { UCI_LimitStrength: true, UCI_Elo: Number(this.eloInput.value) };
   }
 
+  // How strong the choice is, from 0 (the weakest level or rating) to 1
+  // (full strength), for what the engine accepts as a draw.
+  get share() {
+    if (this.select.value === 'rating') {
+      const { min, max, value } = this.eloInput;
+      return (Number(value) - Number(min)) / (Number(max) - Number(min) || 1);
+    }
+    return NAMED_LEVELS.find(([name]) => name === this.select.value)?.[1] ?? 1;
+  }
+
   // The choice in words: "Club, about 1310", "rating 1200", "full strength".
   get description() {
     const choice = this.choices.get(this.select.value) ?? this.choices.get('full');
