@@ -6,7 +6,8 @@ import { clockText, parseTimeControl, TIME_CONTROLS } from './clock.mjs';
 // address names (?clock=3s+0, for tests that need a flag to fall soon)
 // chosen when it is not one of them.
 export function fillTimeControls(select, address) {
-  const asked = parseTimeControl(new URL(address).searchParams.get('clock'));
+  // A + left as it is in the address reads as a space.
+  const asked = parseTimeControl(new URL(address).searchParams.get('clock')?.replace(' ', '+'));
   const names = [...TIME_CONTROLS];
   if (asked && !names.includes(asked.name)) names.push(asked.name);
   select.replaceChildren(new Option('Untimed', ''), ...names.map((name) => new Option(name, name)));

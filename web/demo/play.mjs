@@ -44,12 +44,14 @@ export class Play {
   // ---- What the person does ----
 
   playerMoved(move) {
+    this.tick();
     if (move && this.playerToMove && this.game.play(move)) this.moved();
     this.refresh();
   }
 
   // A move typed in SAN or coordinates; null once played, else why not.
   typedMove(text) {
+    this.tick();
     if (!this.game.atEnd) return 'Go back to the last position of the game to move.';
     if (!this.playerToMove) return 'It is not your move.';
     if (!this.game.play(text.trim())) return `"${text.trim()}" is not a legal move here.`;
@@ -157,7 +159,9 @@ export class Play {
     this.refresh();
   }
 
-  // Draws the running clock and ends the game when a flag falls.
+  // Draws the running clock and ends the game when a flag falls; called
+  // before a move is played too, so that a move made after the flag fell,
+  // between two ticks, does not save the game with its increment.
   tick() {
     if (!this.clock || this.clock.stopped) return;
     const flagged = this.clock.flagged(performance.now());
@@ -166,8 +170,7 @@ export class Play {
   }
 
   drawClocks() {
-    const names = { [this.side]: `${SIDES[this.side]}, you`, [OTHER[this.side]]: `${SIDES[OTHER[this.side]]}, Quarn` };
-    renderClocks($('clocks'), this.clock, performance.now(), names);
+    renderClocks($('clocks'), this.clock, performance.now(), { [this.side]: 'You', [OTHER[this.side]]: 'Quarn' });
   }
 
   answerDrawOffer() {
@@ -243,6 +246,7 @@ export class Play {
       this.running = null;
       this.finished = want.key;
       if (!want.lines) {
+        this.tick();
         this.answerDrawOffer();
         if (!this.game.result) this.engineMoved(move);
       }
