@@ -60,11 +60,19 @@ export class Clock {
     this.since = now;
   }
 
-  // Stops both clocks at now, at the end of the game.
+  // Stops both clocks at now: at the end of the game, or while the engine
+  // cannot play.
   stop(now) {
     if (this.stopped) return;
     this.left[this.turn] = this.remaining(this.turn, now);
     this.stopped = true;
+  }
+
+  // Starts the side to move's clock again at now after stop().
+  resume(now) {
+    if (!this.stopped) return;
+    this.since = now;
+    this.stopped = false;
   }
 
   // The side whose time has run out at now, or null.

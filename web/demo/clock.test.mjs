@@ -38,6 +38,14 @@ test('the side to move runs, a move adds its increment, the go command carries b
   assert.equal(short.flagged(90000), null, 'a stopped clock');
   assert.equal(short.remaining('b', 90000), -1000);
   assert.equal(short.goCommand(90000), 'go wtime 60000 btime 1 winc 0 binc 0', 'the engine never gets 0 ms');
+  // Stopped while the engine cannot play, then going on with the time it had.
+  clock.stop(6000);
+  clock.press(50000);
+  assert.equal(clock.remaining('b', 50000), 178500);
+  clock.resume(50000);
+  assert.equal(clock.remaining('b', 51000), 177500);
+  clock.press(51000);
+  assert.equal(clock.goCommand(51000), 'go wtime 178500 btime 179500 winc 2000 binc 2000');
 });
 
 test('a flag fall loses, unless the other side has nothing to mate with', () => {

@@ -187,8 +187,11 @@ export class Play {
   // ---- The engine's work ----
 
   // A new engine (started again after a failure) has no search of the page's.
+  // The clocks wait while there is no engine, as neither side can move.
   engineChanged() {
     this.running = this.finished = null;
+    if (this.session.state !== 'ready') this.clock?.stop(performance.now());
+    else if (!this.game.result) this.clock?.resume(performance.now());
     this.refresh();
   }
 
