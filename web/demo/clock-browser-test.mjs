@@ -168,11 +168,12 @@ for (const name of browsers) {
         page.on('pageerror', (error) => problems.push(error.message));
         page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
         let last = '';
-        // From the top of the page, where the board and the clocks are.
+        // From the top of the page, where the board and the clocks are; the
+        // whole page in landscape, where the board alone fills the window.
         const shot = async (page, step) => {
           last = step;
           await page.evaluate(() => (document.activeElement?.blur(), window.scrollTo(0, 0)));
-          await page.screenshot({ path: join(output, `${run}-${step}.png`) });
+          await page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage: size === 'landscape' });
         };
         const began = Date.now();
         try {
