@@ -135,10 +135,14 @@ async function layout(browser, port, size, shot) {
     check(!list.overflows || list.top > 0, 'the move list did not scroll to its last moves');
     await shot(page, `${name}-1-moves`);
 
-    // Three lines beside the board and the status, all on the screen.
+    // Three lines beside the board and the status, all on the screen (as
+    // many as there are moves, in a position of fewer; a search that ends by
+    // itself, on a mate, stops short of depth 6).
     await page.select('#multipv', '3');
     await press(page, '#analyse');
-    await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].filter((li) => Number(li.dataset.depth) >= 6).length === 3, WAIT);
+    const count = Math.min(3, chess.moves().length);
+    await page.waitForFunction((n) => [...document.querySelectorAll('#lines li')]
+      .filter((li) => Number(li.dataset.depth) >= 6 || document.querySelector('#analysis-status').textContent.includes('complete')).length === n, WAIT, count);
     const outside = await offScreen(page, ['#board', '#status', '#lines li'], size);
     const [pageY, panelY] = await scrolled(page);
     check(outside.length === 0 && pageY === 0 && panelY === 0, `off the screen: ${outside.join('; ') || 'nothing'}; scrolled ${pageY}, ${panelY}`);
@@ -154,7 +158,7 @@ async function layout(browser, port, size, shot) {
     const copied = await page.$eval('#copy-text', (e) => (e.hidden ? '' : e.value));
     check(copied === '', `after New game the copy box shows "${copied}"`);
     if (faults.length) throw new Error(faults.join('; '));
-    return `${chess.history().length} plies unscrolled; board, status and 3 lines in view`;
+    return `${chess.history().length} plies unscrolled; board, status and ${count} lines in view`;
   } finally {
     await page.close();
   }
