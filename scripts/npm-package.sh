@@ -20,7 +20,7 @@ mkdir -p "$stage/bin"
 cp web/package.json web/README.md LICENSE web/src/index.d.ts web/src/index.cjs "$stage/"
 cp web/src/index.d.ts "$stage/index.d.cts"
 cp web/src/bin/quarn.cjs "$stage/bin/"
-for file in quarn.mjs node.mjs listeners.mjs ring.mjs worker.mjs stdin-reader.mjs; do
+for file in quarn.mjs node.mjs listeners.mjs start-limit.mjs ring.mjs worker.mjs stdin-reader.mjs; do
     cp "web/src/$file" "$stage/"
 done
 cp "$out/engine.js" "$stage/engine.cjs"

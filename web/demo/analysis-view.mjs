@@ -9,12 +9,15 @@ function scoreWords(score) {
   return `${scoreText(score)}, ${score.value > 0 ? 'White' : 'Black'} is better`;
 }
 
-// The bar shows the best line's score, White's share on White's side of the board.
+// The bar shows the best line's score, White's share on White's side of the
+// board; without a score it is empty, rather than "equal".
 export function renderBar(bar, best, orientation) {
   const share = best ? barShare(best.score) : 50;
   bar.style.setProperty('--white', `${share.toFixed(1)}%`);
   bar.classList.toggle('flipped', orientation === 'black');
-  bar.setAttribute('aria-valuenow', share.toFixed(0));
+  bar.classList.toggle('empty', !best);
+  if (best) bar.setAttribute('aria-valuenow', share.toFixed(0));
+  else bar.removeAttribute('aria-valuenow');
   bar.setAttribute('aria-valuetext', best ? scoreWords(best.score) : 'no evaluation');
   bar.title = best ? `Evaluation: ${scoreWords(best.score)}` : 'No evaluation';
 }

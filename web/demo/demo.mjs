@@ -52,13 +52,20 @@ async function copy(what, text) {
   }
 }
 
+// A new game has nothing copied yet.
+function clearCopy() {
+  $('copy-text').value = '';
+  $('copy-text').hidden = true;
+  $('copy-status').textContent = '';
+}
+
 function players() {
   const engine = `Quarn (${strength.description})`;
   return play.side === 'w' ? ['You', engine] : [engine, 'You'];
 }
 
 $('retry').onclick = () => session.start();
-$('new-game').onclick = () => play.newGame();
+$('new-game').onclick = () => (clearCopy(), play.newGame());
 $('undo').onclick = () => play.undo();
 $('resign').onclick = () => play.resign();
 $('offer-draw').onclick = () => play.offerDraw();
@@ -90,6 +97,7 @@ $('move-form').onsubmit = (event) => {
 $('chess960-form').onsubmit = (event) => {
   event.preventDefault();
   const text = $('chess960-number').value;
+  clearCopy();
   play.newChess960(text === '' ? null : Number(text));
 };
 
@@ -97,7 +105,9 @@ $('fen-form').onsubmit = (event) => {
   event.preventDefault();
   const error = play.newGameFromFen($('fen').value);
   $('fen-error').textContent = error ?? '';
-  if (!error) $('fen').blur();
+  if (error) return;
+  clearCopy();
+  $('fen').blur();
 };
 
 bindKeys({

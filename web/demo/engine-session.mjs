@@ -9,6 +9,20 @@ import { parseOption } from './uci-lines.mjs';
 // milliseconds) before the page gives up on it.
 const ANSWER_LIMIT_MS = 20000;
 
+// How long the engine may take to load before the page gives up on the
+// download: a minute, or ?load-timeout=SECONDS in the page's address.
+const LOAD_LIMIT_MS = 1000 * (Number(new URLSearchParams(globalThis.location?.search).get('load-timeout')) || 60);
+
+// Why the engine did not load, in words a person can act on.
+function loadFailure(error) {
+  const detail = `(${error?.message || error})`;
+  if (error?.name === 'TimeoutError') {
+    return `The engine did not load within ${LOAD_LIMIT_MS / 1000} seconds. Check your connection, then try again. ${detail}`;
+  }
+  if (/HTTP 404\b/.test(error?.message)) return `The engine could not be loaded: a file of it was not found on the server. Reload the page later, then try again. ${detail}`;
+  return `The engine could not be loaded. Check your connection, then try again. ${detail}`;
+}
+
 export class EngineSession {
   // onChange() is called whenever state, error or options change.
   constructor(onChange) {
@@ -27,9 +41,9 @@ export class EngineSession {
     const began = performance.now();
     let engine;
     try {
-      engine = await startEngine();
+      engine = await startEngine({ timeout: LOAD_LIMIT_MS });
     } catch (error) {
-      return this.fail(start, `The engine could not be loaded. Check your connection, then try again. (${error?.message || error})`);
+      return this.fail(start, loadFailure(error));
     }
     if (start !== this.starts) return engine.terminate();
     this.engine = engine;

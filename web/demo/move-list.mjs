@@ -41,5 +41,16 @@ export function renderMoves(list, game, onShow) {
   list.replaceChildren(...items);
   // The moves in coordinates, for tests and tools that read the page.
   list.dataset.uci = game.moves.map((move) => move.lan).join(' ');
-  list.querySelector('[aria-current]')?.scrollIntoView({ block: 'nearest' });
+  scrollToCurrent(list);
+}
+
+// Scrolls the list, and only the list, to its current move: the page stays
+// where the person has it, the board's top rank in view.
+function scrollToCurrent(list) {
+  const current = list.querySelector('[aria-current]');
+  if (!current) return;
+  const box = current.getBoundingClientRect();
+  const frame = list.getBoundingClientRect();
+  if (box.top < frame.top) list.scrollTop -= frame.top - box.top;
+  else if (box.bottom > frame.bottom) list.scrollTop += box.bottom - frame.bottom;
 }

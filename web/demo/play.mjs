@@ -12,6 +12,7 @@ import { renderClocks } from './clock-view.mjs';
 import { acceptsDraw } from './draw-offer.mjs';
 import { checkFen, Game } from './game.mjs';
 import { moveName, renderMoves } from './move-list.mjs';
+import { refusalText } from './refusal.mjs';
 import { parseInfo } from './uci-lines.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -259,10 +260,15 @@ export class Play {
   }
 
   // The engine's move, played at the end of the game; the board stays on the
-  // position the person is looking at.
+  // position the person is looking at. An answer that is no move here
+  // (0000, or a move that is not legal) is kept to be told until the game
+  // changes.
   engineMoved(move) {
     const shown = this.game.atEnd ? null : this.game.shown;
-    if (!move || !this.game.play(move)) return;
+    if (!move || !this.game.play(move)) {
+      this.refused = { move, version: this.version };
+      return;
+    }
     if (shown !== null) this.game.show(shown);
     this.moved();
     this.engineMovedAt = this.game.length;
@@ -310,6 +316,7 @@ export class Play {
     }
     if (game.result) return game.result.text;
     if (this.session.state === 'starting') return 'The engine is starting.';
+    if (this.refused?.version === this.version) return refusalText(this.refused.move, game.length > 0);
     if (this.engineToMove) return `Quarn is thinking (${this.strength.description}).`;
     const last = game.moves.at(-1);
     const played = last && this.engineMovedAt === game.length ? `Quarn played ${moveName(last)}. ` : '';

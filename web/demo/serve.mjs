@@ -2,7 +2,7 @@
 // engine's package files, with the cross-origin isolation headers that give
 // the engine its shared input ring unless asked not to.
 // Usage: node serve.mjs ENGINE_FOLDER [PORT] [--not-isolated]
-import { createReadStream, statSync } from 'node:fs';
+import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -22,7 +22,9 @@ function File_Of(url, engineFolder) {
   return join(here, path === '/' ? 'index.html' : path);
 }
 
-export function Serve(engineFolder, port, isolated) {
+// stall(path), when given, names the requests whose answer begins and never
+// ends, as a download over a link that has died.
+export function Serve(engineFolder, port, isolated, stall = () => false) {
   const server = createServer((request, response) => {
     const file = File_Of(request.url, engineFolder);
     let found = false;
@@ -39,8 +41,12 @@ export function Serve(engineFolder, port, isolated) {
       headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
     }
     response.writeHead(200, headers);
+    if (stall(new URL(request.url, 'http://host').pathname)) return response.write(readFileSync(file).subarray(0, 100));
     createReadStream(file).pipe(response);
   });
+  // A stalled answer would keep close() waiting.
+  const close = server.close.bind(server);
+  server.close = () => (server.closeAllConnections(), close());
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 

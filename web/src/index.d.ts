@@ -57,12 +57,21 @@ export interface Start_Options {
    * Node the system's book where there is one, in a page none).
    */
   book?: boolean | string | URL;
+  /**
+   * Milliseconds that loading may take (60000 by default): after them the
+   * start is given up and the promise rejects with an Error named
+   * "TimeoutError", for a download that stalls.
+   */
+  timeout?: number;
+  /** Aborting it gives up the start: the promise rejects with an Error named "AbortError". */
+  signal?: AbortSignal;
 }
 
 /**
  * Starts an engine and resolves once it is ready for its first command: in
  * a page, in a worker of its own; in Node, as a child process. Rejects with
  * an Error that names the file and the cause when the worker, the engine's
- * module or its .wasm cannot be fetched, compiled or started.
+ * module or its .wasm cannot be fetched, compiled or started, and when the
+ * timeout passes or the signal aborts before it is loaded.
  */
 export function startEngine(options?: Start_Options): Promise<Engine>;

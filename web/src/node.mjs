@@ -9,6 +9,7 @@ import { resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { Line_Listeners, QUIT_STATUS } from './listeners.mjs';
+import { Within_Limit } from './start-limit.mjs';
 
 export { QUIT_STATUS };
 
@@ -87,7 +88,7 @@ function Book_Path(book = true) {
 export async function startEngine(options = {}) {
   const book = Book_Path(options.book);
   const engine = new Engine();
-  await engine.started;
+  await Within_Limit(engine.started, options, () => engine.terminate());
   if (book) engine.send(`setoption name Book File value ${book}`);
   return engine;
 }

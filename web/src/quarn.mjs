@@ -6,6 +6,7 @@
 // in the engine's file system: the package's own, the page's, or none.
 import { Line_Listeners, QUIT_STATUS } from './listeners.mjs';
 import { Ring_Create, Ring_Write } from './ring.mjs';
+import { Within_Limit } from './start-limit.mjs';
 
 export { QUIT_STATUS };
 
@@ -133,6 +134,6 @@ export async function startEngine(options = {}) {
   const isolated = options.isolated ?? shared;
   const baseUrl = options.baseUrl === undefined ? null : Folder_Url(options.baseUrl);
   const engine = new Engine(baseUrl, isolated && shared ? Ring_Create() : null, Book_Url(options.book));
-  await engine.started;
+  await Within_Limit(engine.started, options, () => engine.worker.terminate());
   return engine;
 }

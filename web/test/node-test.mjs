@@ -7,6 +7,7 @@
 // - an engine that stops on a fault rejects its pending quit, and with the
 //   line of its standard error that names the fault;
 // - terminate rejects quit and exited with an AbortError;
+// - a start given up by its timeout or its signal rejects, by name;
 // - the opening book: the cases of book-cases.mjs, and without a book of
 //   startEngine's the engine's own default, the system's book where Debian's
 //   gnuchess-book put one, read by the program from the disk.
@@ -69,6 +70,23 @@ for (const failure of START_FAILURES) {
   engine.terminate();
   const outcomes = [await quitting, await Outcome(engine.exited)];
   Report(outcomes.every((outcome) => outcome.startsWith('AbortError')), `terminate: ${outcomes.join('; ')}`);
+}
+
+// A start given up: a timeout shorter than any load, and a signal that
+// aborts while the program loads; each rejects with its Error by name, and
+// no engine is left running to keep Node alive.
+{
+  const { startEngine } = await Interface(packageFolder);
+  const controller = new AbortController();
+  const cases = [
+    ['timeout', Outcome(startEngine({ timeout: 1 })), 'TimeoutError: quarn: the engine did not load within 0.001 s'],
+    ['signal', Outcome(startEngine({ signal: controller.signal })), 'AbortError: quarn: loading the engine was aborted (the test left)'],
+  ];
+  controller.abort(new Error('the test left'));
+  for (const [name, started, expected] of cases) {
+    const outcome = await started;
+    Report(outcome === expected, `a start given up by its ${name}: ${outcome}`);
+  }
 }
 
 // The engine started with a case's book, given its lines: every line it

@@ -5,7 +5,8 @@
 //   exited does;
 // - a file of the package that cannot be loaded (missing, or not
 //   WebAssembly) makes startEngine reject with an Error that names it and
-//   the cause, one case of the table each;
+//   the cause, one case of the table each; a .wasm whose download stalls
+//   makes it reject by its timeout, or by its signal;
 // - a fault in the running engine rejects exited and the pending quit, and
 //   terminate rejects them with an AbortError;
 // - the opening book: the cases of book-cases.mjs, each in a page of its own;
@@ -69,10 +70,20 @@ async function Play() {
   return { line, status, exited: await engine.exited, QUIT_STATUS };
 }
 
-async function Start_Failure() {
+async function Start_Failure(options = {}) {
   const { startEngine } = await import('/engine/quarn.mjs');
-  return startEngine().then((engine) => (engine.terminate(), 'it started'), (error) => `${error.name}: ${error.message}`);
+  const controller = new AbortController();
+  if (options.abortAfter) setTimeout(() => controller.abort(new Error('the page left')), options.abortAfter);
+  return startEngine({ ...options, signal: controller.signal })
+    .then((engine) => (engine.terminate(), 'it started'), (error) => `${error.name}: ${error.message}`);
 }
+
+// A .wasm whose download never ends: the start is given up by its timeout,
+// or by its signal, each with its Error by name.
+const STALLS = [
+  { name: 'timeout', options: { timeout: 2000 }, expected: 'TimeoutError: quarn: the engine did not load within 2 s' },
+  { name: 'signal', options: { abortAfter: 1000 }, expected: 'AbortError: quarn: loading the engine was aborted (the page left)' },
+];
 
 // Runs in the page: how the pending quit of a faulty engine ends, and how
 // terminate ends another's.
@@ -115,8 +126,8 @@ async function Evaluate(page, run, argument) {
   }
 }
 
-async function On_Page(browser, folder, isolated, run, argument) {
-  const server = await Serve(folder, 0, isolated);
+async function On_Page(browser, folder, isolated, run, argument, stall = undefined) {
+  const server = await Serve(folder, 0, isolated, stall);
   const page = await browser.newPage();
   try {
     await page.goto(`http://127.0.0.1:${server.address().port}/blank.html`);
@@ -140,11 +151,15 @@ async function Interface_Tests(browser, isolated) {
     const missing = failure.words(build).filter((word) => !message.includes(word));
     Check(message.startsWith('Error: quarn: ') && missing.length === 0, `${failure.name}: startEngine gave "${message}"`);
   }
+  for (const { name, options, expected } of STALLS) {
+    const message = await On_Page(browser, packageFolder, isolated, Start_Failure, options, (path) => path.endsWith('.wasm'));
+    Check(message === expected, `a stalled .wasm given up by the ${name}: startEngine gave "${message}"`);
+  }
   const ends = await On_Page(browser, Variant('faulty', Faulty_Output), isolated, Ends);
   Check(ends.fault.includes('stopped on a fault') && ends.fault.includes('a broken host'), `the faulty engine's quit: ${ends.fault}`);
   Check(ends.terminated.startsWith('AbortError') && ends.exited.startsWith('AbortError'),
     `after terminate, quit gave "${ends.terminated}" and exited "${ends.exited}"`);
-  return `bestmove ${played.line.split(' ')[1]}, quit ${played.status}; ${START_FAILURES.length} start failures; ${ends.fault}`;
+  return `bestmove ${played.line.split(' ')[1]}, quit ${played.status}; ${START_FAILURES.length} start failures; ${STALLS.length} stalled starts given up; ${ends.fault}`;
 }
 
 // In a page the engine finds its book at /book.bin; startEngine's book is a

@@ -2,7 +2,7 @@
 // its types under --strict (quit's status a number, never null).
 import { QUIT_STATUS, startEngine, type Engine, type Start_Options } from 'quarn';
 
-const options: Start_Options = { isolated: false, baseUrl: new URL('http://localhost/engine/'), book: true };
+const options: Start_Options = { isolated: false, baseUrl: new URL('http://localhost/engine/'), book: true, timeout: 30000, signal: new AbortController().signal };
 const engine: Engine = await startEngine(options);
 const bestmove = new Promise<string>((resolve) => engine.onLine((line) => line.startsWith('bestmove') && resolve(line)));
 engine.send('uci');
