@@ -292,7 +292,11 @@ async function playThrough(page, shot, size) {
   await expectBoard(page, first, 'the position after the first move');
   await page.select('#multipv', '3');
   await page.click('#analyse');
-  await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].filter((li) => Number(li.dataset.depth) >= 6).length === 3, WAIT);
+  // A depth's three lines arrive one by one: read them once all three are of one depth.
+  await page.waitForFunction(() => {
+    const depths = [...document.querySelectorAll('#lines li')].map((li) => Number(li.dataset.depth));
+    return depths.length === 3 && depths[0] >= 6 && depths.every((depth) => depth === depths[0]);
+  }, WAIT);
   const lines = await page.$$eval('#lines li', (items) => items.map((li) => ({ uci: li.dataset.uci.split(' '), text: [...li.children].map((part) => part.textContent).join(' ') })));
   for (const line of lines) {
     const chess = new Chess(first.fen());
