@@ -78,9 +78,12 @@ template <int Side, bool King_Side> inline u8& Castling_Right(T_Bitboard* b) {
 template <int Side, bool King_Side> inline u8 Castling_Right(const T_Bitboard* b) {
     return Castling_Right<Side, King_Side>(const_cast<T_Bitboard*>(b));
 }
-template <int Side, bool King_Side> inline u8 Castling_Rook(const T_Bitboard* b) {
+template <int Side, bool King_Side> inline u8& Castling_Rook(T_Bitboard* b) {
     if constexpr (Side == WHITE) return King_Side ? b->castling_rook_K : b->castling_rook_Q;
     else return King_Side ? b->castling_rook_k : b->castling_rook_q;
+}
+template <int Side, bool King_Side> inline u8 Castling_Rook(const T_Bitboard* b) {
+    return Castling_Rook<Side, King_Side>(const_cast<T_Bitboard*>(b));
 }
 // Where castling puts the king and the rook, in both forms of the game:
 // g1 and f1 on the king's wing, c1 and d1 on the queen's (mirrored for Black).

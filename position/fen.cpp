@@ -88,9 +88,7 @@ template <int Side, bool King_Side> int Outer_Rook_File(const T_Bitboard* board,
 
 template <int Side, bool King_Side> void Grant_Castling(T_Bitboard* board, int rook_file) {
     Castling_Right<Side, King_Side>(board) = 1;
-    u8& rook = Side == WHITE ? (King_Side ? board->castling_rook_K : board->castling_rook_Q)
-                             : (King_Side ? board->castling_rook_k : board->castling_rook_q);
-    rook = Relative<Side>((u8)rook_file);
+    Castling_Rook<Side, King_Side>(board) = Relative<Side>((u8)rook_file);
 }
 
 // One letter of the castling field for Side: K and Q, and in standard chess
