@@ -6,7 +6,8 @@
 // mating material, a resignation, and draw offers the engine accepts when
 // it is lost (at once, or after its search when it has no score yet) and
 // declines when it is winning. Screenshots go to the output folder.
-// Usage: node clock-browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default)
+// Usage: node clock-browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default;
+// SIZE=desktop, phone or landscape runs that size alone)
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { Chess } from 'chess.js';
@@ -161,7 +162,7 @@ for (const name of browsers) {
   try {
     for (const isolated of [true, false]) {
       const server = await Serve(engineFolder, 0, isolated);
-      for (const [size, viewport] of SIZES) {
+      for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
         const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
         const page = await browser.newPage();
         const problems = [];
@@ -188,6 +189,7 @@ for (const name of browsers) {
           console.log(`PASS ${run} clocks (${Math.round((Date.now() - began) / 1000)} s): ${go}; ${declined}`);
         } catch (error) {
           console.log(`FAIL ${run} clocks${last && ` after the screenshot ${last}`}: ${error.message}`);
+          await page.screenshot({ path: join(output, `${run}-failed.png`), fullPage: true }).catch(() => {});
           failed = true;
         } finally {
           await page.close();
