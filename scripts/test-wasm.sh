@@ -7,7 +7,8 @@
 #   Node keeps the engine's clock as Linux does. Each program gets a wrapper
 #   of the Linux program's name in build-wasm/node/, which is also the
 #   tests' tools folder.
-# - perft of the standard positions and the bench signature.
+# - perft of the standard positions and the bench signature; a program
+#   that ends while its input thread starts.
 # - The packed tarball installed into a scratch project: the node-uci client
 #   drives its command through a search, and the package's JavaScript
 #   interface through another; copies of the package with a file missing or
@@ -33,6 +34,17 @@ mv "$wasm/node/engine" "$wasm/node/engine64"
 protocol_tests "$wasm/node/engine64" "$wasm/node" "" '*'
 perft_tests "$wasm/node/perft"
 bench_tests "$wasm/node/bench"
+
+# A program that ends at once, its input a pipe, ends while its input
+# thread is still starting: 200 such ends, each with the program's status.
+echo "== 200 ends as the input thread starts"
+ends=""
+for run in $(seq 200); do
+    status=0
+    printf '' | "$wasm/node/engine64" bench 0 >/dev/null 2>&1 || status=$?
+    [ "$status" -eq 2 ] || ends="$ends $status"
+done
+[ -z "$ends" ] || fail "bench 0 under node ended with status$ends, not 2"
 
 echo "== npm package: $(basename "$wasm"/quarn-*.tgz)"
 scratch=$wasm/scratch
