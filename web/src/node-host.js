@@ -22,12 +22,15 @@ Module.preRun = [function() {
   // The runtime's exit closes every descriptor it has open, standard input
   // among them, while the input thread may be adding that descriptor to its
   // event loop: Node aborts when it finds it closed. The three standard
-  // descriptors are left open for Node to close as the process ends.
-  var closeFile = FS.close;
-  FS.close = function(stream) {
-    if (stream.fd > 2) return closeFile(stream);
-    FS.closeStream(stream.fd);
-  };
+  // descriptors are left open for Node to close as the process ends. (The
+  // tools that open no file have no file system to close them.)
+  if (typeof FS !== 'undefined') {
+    var closeFile = FS.close;
+    FS.close = function(stream) {
+      if (stream.fd > 2) return closeFile(stream);
+      FS.closeStream(stream.fd);
+    };
+  }
   addRunDependency('input');
   var reader = new (require('worker_threads').Worker)(require('path').join(__dirname, 'stdin-reader.mjs'));
   reader.once('message', function(ring) {
