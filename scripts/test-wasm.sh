@@ -84,11 +84,25 @@ node $old_node "$scratch/types/out/consumer.cjs" || fail "the TypeScript CommonJ
 echo "== demo page in node, chromium and firefox-esr"
 (cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
 node --test web/demo/page.test.mjs web/demo/clock.test.mjs || fail "the demo page's parts"
-node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page"
-node web/demo/clock-browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's clocks"
-node web/demo/dead-end-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's dead ends"
-echo "== the package in chromium and firefox-esr"
-node web/test/package-test.mjs "$scratch/node_modules/quarn" "$scratch" "$wasm/screenshots" || fail "the package in the browsers"
+# The page's browser tests, one after another in each browser, the two
+# browsers and the package's test at the same time; each log is shown whole
+# once all are done.
+page_tests() {
+    for test in browser-test clock-browser-test dead-end-test; do
+        node "web/demo/$test.mjs" "$scratch/node_modules/quarn" "$wasm/screenshots" "$1" ||
+            echo "FAILED: the demo page's $test in $1"
+    done
+}
+page_tests chromium >"$wasm/page-chromium.log" 2>&1 &
+page_tests firefox >"$wasm/page-firefox.log" 2>&1 &
+{ node web/test/package-test.mjs "$scratch/node_modules/quarn" "$scratch" "$wasm/screenshots" ||
+    echo "FAILED: the package in the browsers"; } >"$wasm/package-browsers.log" 2>&1 &
+wait
+for log in page-chromium page-firefox package-browsers; do
+    echo "== $log"
+    cat "$wasm/$log.log"
+    ! grep -q '^FAILED' "$wasm/$log.log" || failed=1
+done
 
 [ $failed -eq 0 ] && echo "The WebAssembly programs pass the tests of the Linux ones; the package works in Node, TypeScript, chromium and firefox-esr."
 exit $failed
