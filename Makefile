@@ -12,7 +12,15 @@ DEMO_PORT ?= 8018
 DEB_BUILD := build-deb
 DIST := dist
 PREFIX ?= /usr/local
-JOBS := $(shell nproc 2>/dev/null || echo 2)
+# Jobs: a caller's make -jN holds for the builds below, whose lines then
+# join make's jobserver (JOIN marks them +) and give no -j of their own; make
+# alone builds with every core, or with JOBS=N. MAKEFLAGS shows -jN only to
+# recipes, hence the deferred =.
+NPROC := $(shell nproc 2>/dev/null || echo 2)
+CALLER_JOBS = $(filter -j%,$(MAKEFLAGS))
+JOBS = $(or $(patsubst -j%,%,$(CALLER_JOBS)),$(NPROC))
+BUILD_JOBS = $(if $(CALLER_JOBS),,-j $(JOBS))
+JOIN = $(if $(CALLER_JOBS),+)
 FUZZ_SECONDS ?= 60
 EXE_BUILD := build-exe
 MAKEFLAGS += --no-print-directory
@@ -26,7 +34,7 @@ endif
 
 all: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	$(JOIN)@cmake --build $(BUILD) $(BUILD_JOBS)
 
 deps:
 	@scripts/install-deps.sh
@@ -48,13 +56,13 @@ exe:
 	@command -v cmake >/dev/null || { echo "make EXE=NAME needs cmake (Debian: apt-get install cmake)"; exit 1; }
 	@cmake -S . -B $(EXE_BUILD)/$(notdir $(CXX)) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX) \
 		-DENGINE_BUILD_32=OFF -DENGINE_TOOLS=OFF -DENGINE_TESTS=OFF >/dev/null
-	@cmake --build $(EXE_BUILD)/$(notdir $(CXX)) -j $(JOBS) --target engine64
+	$(JOIN)@cmake --build $(EXE_BUILD)/$(notdir $(CXX)) $(BUILD_JOBS) --target engine64
 	@cp $(EXE_BUILD)/$(notdir $(CXX))/engine64 "$(EXE)"
 
 sanitize: deps
 	@scripts/install-deps.sh test
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENGINE_SANITIZE=ON >/dev/null
-	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(JOIN)@cmake --build $(SANITIZE_BUILD) $(BUILD_JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # The 64-bit unit tests, and the protocol tests against engine64, under
@@ -68,7 +76,7 @@ valgrind: all
 	@scripts/install-deps.sh valgrind
 	@cmake -S . -B $(MEMCHECK_BUILD) -DCMAKE_BUILD_TYPE=Release -DENGINE_STATIC=OFF -DENGINE_BUILD_32=OFF \
 		-DENGINE_TOOLS=OFF -DENGINE_TESTS=OFF >/dev/null
-	@cmake --build $(MEMCHECK_BUILD) -j $(JOBS)
+	$(JOIN)@cmake --build $(MEMCHECK_BUILD) $(BUILD_JOBS)
 	$(MEMCHECK) $(BUILD)/unit_tests
 	MEMCHECK_PROGRAM=$(MEMCHECK_BUILD)/engine64 $(BUILD)/protocol_tests --engine=scripts/memcheck.sh --tools=$(BUILD) \
 		--gtest_filter='-Clock.*:Games.*:SearchControl.DepthOneCompletesWhateverTheClock'
@@ -78,7 +86,7 @@ valgrind: all
 fuzz:
 	@scripts/install-deps.sh fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DENGINE_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_commands
+	$(JOIN)@cmake --build $(FUZZ_BUILD) $(BUILD_JOBS) --target fuzz_commands
 	@mkdir -p tests/fuzz/corpus-run
 	$(FUZZ_BUILD)/fuzz_commands -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
 		-artifact_prefix=$(FUZZ_BUILD)/ tests/fuzz/corpus-run tests/fuzz/corpus
@@ -89,15 +97,15 @@ cross-deps:
 	@scripts/install-deps.sh cross
 
 windows: cross-deps
-	@for arch in x86_64 i686; do \
+	$(JOIN)@for arch in x86_64 i686; do \
 		cmake -S . -B $(WINDOWS_BUILD)/$$arch -DCMAKE_TOOLCHAIN_FILE=cmake/windows-$$arch.cmake \
 			-DENGINE_PROGRAM_DIR=$(CURDIR)/$(WINDOWS_BUILD) >/dev/null && \
-		cmake --build $(WINDOWS_BUILD)/$$arch -j $(JOBS) || exit 1; \
+		cmake --build $(WINDOWS_BUILD)/$$arch $(BUILD_JOBS) || exit 1; \
 	done
 
 arm64: cross-deps
 	@cmake -S . -B $(ARM_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-arm64.cmake >/dev/null
-	@cmake --build $(ARM_BUILD) -j $(JOBS)
+	$(JOIN)@cmake --build $(ARM_BUILD) $(BUILD_JOBS)
 
 # The Linux programs' tests on the Windows programs under wine and the ARM
 # programs under qemu-user.
@@ -109,7 +117,7 @@ test-cross: all windows arm64
 wasm:
 	@scripts/install-deps.sh wasm
 	@NODE_PATH=/usr/share/nodejs cmake -S . -B $(WASM_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm.cmake >/dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build $(WASM_BUILD) -j $(JOBS)
+	$(JOIN)@NODE_PATH=/usr/share/nodejs cmake --build $(WASM_BUILD) $(BUILD_JOBS)
 	@scripts/npm-package.sh
 
 # The Linux programs' tests on the Node programs, the package in Node and
