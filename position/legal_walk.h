@@ -14,8 +14,9 @@ template <int Side> inline void Generate_All(const T_Bitboard* board, T_Move_Lis
 
 // Calls visit(index) for every legal entry of list, in list order, while the
 // move stands made on the board; the record is left as found. A visit that
-// returns false ends the walk.
-template <int Side, typename Visit> inline void Walk_Legal_Moves(T_Bitboard* board, T_Move_List* list, Visit&& visit) {
+// returns false ends the walk. Always inlined, as make and unmake are, so
+// that the walk is the caller's own loop.
+template <int Side, typename Visit> [[gnu::always_inline]] inline void Walk_Legal_Moves(T_Bitboard* board, T_Move_List* list, Visit&& visit) {
     T_Undo undo;
     for (u8 i = 0; i < list->end_list; ++i) {
         Make_Move<Side>(&i, &undo, list->move, board);

@@ -1,5 +1,7 @@
 // The bodies of make and unmake, one template per colour pair, kept in a
-// header so that the search and perft can inline them. Straight-line code:
+// header and always inlined: link-time optimisation otherwise weighs the
+// program's every call of them and may leave them calls in the search and in
+// perft's walk (perft 5 took 28% more instructions so). Straight-line code:
 // one dispatch on the move kind, exclusive-ors with single-square sets and
 // mailbox stores, no loop. Neither routine tests legality or touches
 // hash_key; the caller keeps the key.
@@ -107,7 +109,7 @@ template <int Side> inline void Unpromote(T_Bitboard* board, u8 from, u8 to) {
 }  // namespace make_detail
 
 template <int Side>
-inline void Make_Move(const u8* index, T_Undo* undo, const T_Move* moves, T_Bitboard* board) {
+[[gnu::always_inline]] inline void Make_Move(const u8* index, T_Undo* undo, const T_Move* moves, T_Bitboard* board) {
     using namespace make_detail;
     T_Move m = moves[*index];
     u8 from = From_Square(m), to = To_Square(m);
@@ -176,7 +178,7 @@ inline void Make_Move(const u8* index, T_Undo* undo, const T_Move* moves, T_Bitb
 // Make changes no saved field beyond those its kind can change, so writing
 // all seven back restores exactly what make changed.
 template <int Side>
-inline void Unmake_Move(const u8* index, const T_Undo* undo, const T_Move* moves, T_Bitboard* board) {
+[[gnu::always_inline]] inline void Unmake_Move(const u8* index, const T_Undo* undo, const T_Move* moves, T_Bitboard* board) {
     using namespace make_detail;
     T_Move m = moves[*index];
     u8 from = From_Square(m), to = To_Square(m), v = Captured_Piece(m);
