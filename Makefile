@@ -152,7 +152,7 @@ dist: all windows arm64 deb
 	@scripts/dist.sh $(DIST)
 
 check-reproducible:
-	@scripts/check-reproducible.sh
+	$(JOIN)@scripts/check-reproducible.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(MEMCHECK_BUILD) $(WINDOWS_BUILD) $(ARM_BUILD) $(WASM_BUILD) $(DEB_BUILD) $(DIST)

@@ -15,13 +15,7 @@ export SOURCE_DATE_EPOCH
 source=$out/quarn-$version
 
 rm -rf "$out"
-mkdir -p "$source"
-# The tracked and the new files, as they are now (a deleted one is skipped).
-git ls-files -z --cached --others --exclude-standard |
-    tar --null --files-from=- --ignore-failed-read --warning=no-failed-read -cf - |
-    tar -xf - -C "$source"
-# The copy has no git history: its build reads the version from this file.
-echo "$version" >"$source/VERSION"
+scripts/source-tree.sh "$source"
 date=$(date -u -R -d "@$SOURCE_DATE_EPOCH")
 sed -i -e "1s/([^)]*)/($version)/" -e "0,/^ -- /s/^\( -- .*>  \).*/\1$date/" "$source/debian/changelog"
 

@@ -5,14 +5,17 @@
 #   quarn-VERSION-windows.zip           engine64.exe, engine32.exe
 #   quarn-VERSION-linux-arm64.tar.gz    engine-arm64
 #   quarn-VERSION-debug.tar.gz          the five programs unstripped, for debuggers
+#   quarn-VERSION-source.tar.gz         the source they were built from
 #   quarn_DEBVERSION_amd64.deb          the Debian package of build-deb/
 # Each archive holds one folder of its own name with the stripped programs
 # and the texts for the people of that system: README.txt (from release/:
 # what the files are, how to add the engine to the GUIs there, the licence),
 # the manual page as troff (quarn.6) and as plain text (manual.txt), and the
 # licence; the Windows archive's texts have CR LF line ends and names that end
-# in .txt. Order, owners, modes and times are fixed (the time of the last
-# commit), so that every clone gives the same bytes.
+# in .txt. Each README.txt names the source archive. Order, owners, modes
+# (755 for the programs and the source's executable files, 644 for the rest)
+# and times are fixed (the time of the last commit), so that every clone
+# gives the same bytes; scripts/dist-check.sh checks the archives.
 # Usage: scripts/dist.sh OUT
 set -e
 cd "$(dirname "$0")/.."
@@ -59,13 +62,13 @@ gather() {
         SOURCE_DATE_EPOCH=0 "$strip" -o "$folder/$(basename "$program")" "$program"
         cp "$program" "$symbols/"
     done
-    chmod 755 "$folder"/* "$symbols"/*
     cp "$page" "$folder/"
 }
 
-# fix FOLDER: the modes of the folders and texts, and the times of everything.
+# fix FOLDER: the modes, whatever the umask left, and the times of everything.
 fix() {
     find "$stage/$1" -type d -exec chmod 755 {} +
+    find "$stage/$1" -type f -perm -u+x -exec chmod 755 {} +
     find "$stage/$1" -type f ! -perm -u+x -exec chmod 644 {} +
     find "$stage/$1" -exec touch -h -d "@$epoch" {} +
 }
@@ -80,6 +83,7 @@ mkdir -p "$out"
 linux=quarn-$version-linux-x86-64
 windows=quarn-$version-windows
 arm=quarn-$version-linux-arm64
+source=quarn-$version-source
 
 gather "$linux" strip build/engine64 build/engine32
 readme engine64 LICENSE linux-x86-64 linux-guis licence >"$stage/$linux/README.txt"
@@ -99,7 +103,8 @@ crlf <LICENSE >"$stage/$windows/LICENSE.txt"
 
 readme "" LICENSE debug licence >"$stage/$debug/README.txt"
 cp LICENSE "$stage/$debug/"
-for folder in "$linux" "$arm" "$windows" "$debug"; do fix "$folder"; done
+scripts/source-tree.sh "$stage/$source"
+for folder in "$linux" "$arm" "$windows" "$debug" "$source"; do fix "$folder"; done
 
 # The stripped Linux programs are the ones tested here once more.
 scripts/engine-check.sh "$stage/$linux/engine64"
@@ -108,10 +113,12 @@ scripts/engine-check.sh "$stage/$linux/engine32"
 tar_gz "$linux"
 tar_gz "$arm"
 tar_gz "$debug"
+tar_gz "$source"
 # zip keeps local times: in UTC they are the commit's. -X leaves out owners
 # and the extra time fields, -D the folder entries.
 (cd "$stage" && find "$windows" -type f | LC_ALL=C sort | TZ=UTC zip -q -9 -X -D "../$windows.zip" -@)
 cp build-deb/quarn_*_amd64.deb "$out/"
 rm -rf "$stage"
 (cd "$out" && LC_ALL=C sha256sum -- *.tar.gz *.zip *.deb >SHA256SUMS)
+scripts/dist-check.sh "$out"
 ls -l "$out"

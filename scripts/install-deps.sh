@@ -34,7 +34,7 @@ case "$1" in
     valgrind) packages="$packages valgrind" ;;
     cross) packages="$packages $cross" ;;
     deb) packages="$packages $deb" ;;
-    dist) packages="$packages $cross $deb zip git" ;;
+    dist) packages="$packages $cross $deb zip unzip git" ;;
     fresh-root) packages="$packages debootstrap" ;;
     # A node and npm of another source than Debian's serve as well; the
     # page's opening book is cut from Debian's gnuchess-book.
