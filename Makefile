@@ -140,10 +140,11 @@ install:
 uninstall:
 	@DESTDIR="$(DESTDIR)" scripts/install.sh uninstall $(BUILD) "$(PREFIX)"
 
-# The Debian package of engine64, built by dpkg-buildpackage in build-deb/.
+# The Debian package of engine64, built by dpkg-buildpackage in build-deb/,
+# with JOBS jobs as debhelper takes them.
 deb:
 	@scripts/install-deps.sh deb
-	@scripts/deb.sh $(DEB_BUILD)
+	$(JOIN)@DEB_BUILD_OPTIONS="parallel=$(JOBS) $$DEB_BUILD_OPTIONS" scripts/deb.sh $(DEB_BUILD)
 
 # The release archives of all five programs and the Debian package, with
 # their SHA256SUMS, in dist/; the same bytes from any clone at any time.
