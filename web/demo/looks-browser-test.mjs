@@ -247,7 +247,14 @@ for (const name of browsers) {
           let last = '';
           const shot = async (step) => {
             last = step;
-            await page.evaluate(() => (document.activeElement?.blur(), window.scrollTo(0, 0)));
+            // The pieces at rest: a move's slide is no look of the page.
+            await page.waitForFunction(() => !document.querySelector('#board piece.anim'), WAIT);
+            // The opening in view where the panel scrolls, the board's top where the page does.
+            await page.evaluate(() => {
+              document.activeElement?.blur();
+              document.getElementById('opening').scrollIntoView({ block: 'center' });
+              window.scrollTo(0, 0);
+            });
             await page.screenshot({ path: join(output, `${run}-looks-${step}.png`), fullPage: size === 'landscape' });
           };
           const began = Date.now();
