@@ -2,8 +2,9 @@
 // without the cross-origin isolation headers, at 1280x800, 390x844 and
 // 844x390: the opening named after a few moves and after a transposition;
 // no sound before the person's first key, then the sound of the engine's
-// move and of the person's moves, captures, checks and a mate, none when
-// muted and the mute kept after a reload; the coordinates' size, place and
+// move and of the person's moves, a capture, a check, a mate and a
+// resignation, none when muted and the mute kept after a reload; the
+// coordinates' size, place and
 // contrast on both colours of square; the light and the dark theme's colours
 // as the system asks, with readable text in both. The person plays both
 // sides by changing "You play" before the engine answers. Screenshots in both
@@ -178,7 +179,8 @@ async function checkSound(page, fen, move, wanted) {
 }
 
 // Sounds: none for the engine's first move before any key; then the
-// person's move, the engine's answer, a capture, a check and a mate; none
+// person's move, the engine's answer, a capture, a check, a mate and a
+// resignation; none
 // when muted, and the mute kept over a reload.
 async function checkSounds(page) {
   await page.select('#movetime', '500');
@@ -195,6 +197,11 @@ async function checkSounds(page) {
   await checkSound(page, '4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1', 'exd5', 'capture');
   await checkSound(page, '4k3/8/8/8/8/8/8/R3K3 w - - 0 1', 'Ra8+', 'check');
   await checkSound(page, '6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1', 'Ra8#', 'end');
+  await newGameFromFen(page, '4k3/8/8/8/8/8/8/R3K3 w - - 0 1');
+  const before = await sounds(page);
+  await page.click('#resign');
+  const resigned = await sounds(page);
+  check(resigned.played === before.played + 1 && resigned.last === 'end', `a resignation played ${resigned.last}`);
   await page.click('#mute');
   await checkSound(page, '4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1', 'exd5', null);
   await page.reload();
