@@ -18,7 +18,7 @@
 #   package admits would run it (no require of ES modules).
 # - The demo page's parts that need no browser under node's test runner, and
 #   the page in chromium and firefox-esr with and without cross-origin
-#   isolation, from the installed package, its clocks and its dead ends at
+#   isolation, from the installed package, its clocks, its looks and its dead ends at
 #   three sizes (web/demo/dead-end-test.mjs); the package's interface, its
 #   failures and an esbuild bundle in chromium and firefox-esr
 #   (web/test/package-test.mjs); screenshots in build-wasm/screenshots/.
@@ -83,12 +83,12 @@ node $old_node "$scratch/types/out/consumer.cjs" || fail "the TypeScript CommonJ
 
 echo "== demo page in node, chromium and firefox-esr"
 (cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
-node --test web/demo/page.test.mjs web/demo/clock.test.mjs || fail "the demo page's parts"
+node --test web/demo/*.test.mjs || fail "the demo page's parts"
 # The page's browser tests, one after another in each browser, the two
 # browsers and the package's test at the same time; each log is shown whole
 # once all are done.
 page_tests() {
-    for test in browser-test clock-browser-test dead-end-test; do
+    for test in browser-test clock-browser-test looks-browser-test dead-end-test; do
         node "web/demo/$test.mjs" "$scratch/node_modules/quarn" "$wasm/screenshots" "$1" ||
             echo "FAILED: the demo page's $test in $1"
     done

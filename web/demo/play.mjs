@@ -12,7 +12,9 @@ import { renderClocks } from './clock-view.mjs';
 import { acceptsDraw } from './draw-offer.mjs';
 import { checkFen, Game } from './game.mjs';
 import { moveName, renderMoves } from './move-list.mjs';
+import { OpeningLine } from './openings.mjs';
 import { refusalText } from './refusal.mjs';
+import { moveSound, Sounds } from './sound.mjs';
 import { parseInfo } from './uci-lines.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -39,6 +41,8 @@ export class Play {
     this.engineScore = null; // the engine's latest score in the game, from its side
     this.drawOffered = false; // the person's offer, until the engine has a score to answer it by
     this.notice = ''; // the engine's answer to an offer, until the next move
+    this.opening = new OpeningLine($('opening'));
+    this.sounds = new Sounds($('mute'));
     setInterval(() => this.tick(), TICK_MS);
   }
 
@@ -151,11 +155,13 @@ export class Play {
     this.version++;
     this.notice = '';
     this.clock?.press(performance.now());
+    this.sounds.play(moveSound(this.game.moves.at(-1), this.game.result));
   }
 
   // Ends the game with result, the clocks stopped.
   end(result) {
     this.game.end(result);
+    this.sounds.play('end');
     this.version++;
     this.refresh();
   }
@@ -282,6 +288,7 @@ export class Play {
     if (game.result) this.clock?.stop(performance.now());
     this.board.show(game.positionAt(game.shown), game.moves[game.shown - 1], game.atEnd && this.playerToMove ? this.side : null);
     renderMoves($('moves'), game, (ply) => this.show(ply));
+    this.opening.show(game.positions.slice(0, game.shown + 1));
     $('status').textContent = this.statusText();
     $('undo').disabled = game.length === 0 || this.clock !== null;
     $('resign').disabled = $('offer-draw').disabled = Boolean(game.result);
