@@ -100,6 +100,7 @@ async function finished(page, shot, moves) {
   await page.reload();
   await ready(page);
   check((await page.$$('#finished li')).length === 1, 'the finished list after a reload does not hold the one game');
+  await shot(page, 'kept-2-list', '#games');
   await page.select('#time-control', '');
   await page.click('#new-game');
   await page.click('#finished li button');
@@ -109,7 +110,7 @@ async function finished(page, shot, moves) {
   check(await page.$eval('#resign', (e) => e.disabled), 'Resign is offered in a game opened to look at');
   await page.click('#previous');
   check((await page.$eval('#moves [aria-current]', (e) => e.dataset.ply)) === '1', 'the step back in the opened game');
-  await shot(page, 'kept-2-finished');
+  await shot(page, 'kept-3-opened');
 }
 
 // The PGN downloaded opens again, pasted and as a file, with the same moves
@@ -136,21 +137,23 @@ async function pgnRoundTrip(page, moves, file) {
   check((await pageMoves(page)) === moves, 'the bad PGN changed the game');
 }
 
-// The share link of the game opens it in a new page, which drops it from its address.
+// The share link of the game opens it in another browser's page (a context of
+// its own), which drops it from its address.
 async function shareLink(browser, page, viewport, moves, shot) {
   await page.click('#copy-link');
   const link = await value(page, '#copy-text');
   check(/\/#moves=[a-h1-8+]+&result=0-1&white=You&black=Quarn/.test(link), `the share link is ${link}`);
-  const other = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const other = await context.newPage();
   try {
     await other.setViewport(viewport);
     await other.goto(link);
     await waitMoves(other, moves, 'the share link opened');
     check((await text(other, '#status')).endsWith('Black won the game.'), `the link's game says "${await text(other, '#status')}"`);
     check(!(await other.evaluate(() => location.hash)), 'the address keeps the link after it opened');
-    await shot(other, 'kept-3-link');
+    await shot(other, 'kept-4-link');
   } finally {
-    await other.close();
+    await context.close();
   }
 }
 
@@ -162,25 +165,28 @@ for (const name of browsers) {
       const server = await Serve(engineFolder, 0, isolated);
       for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
         const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
-        const page = await browser.newPage();
+        // A context of its own, as a first visit: nothing kept by the last run's page.
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
         const problems = [];
         page.on('pageerror', (error) => problems.push(error.message));
         page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
         let last = '';
-        // From the top of the page, where the board and the clocks are; the
-        // whole page in landscape, where the board alone fills the window.
-        const shot = async (page, step) => {
+        // From the top of the page, where the board and the clocks are, or
+        // with the part called into view; the whole page in landscape, where
+        // the board alone fills the window.
+        const shot = async (page, step, part = null) => {
           last = step;
-          await page.evaluate(() => (document.activeElement?.blur(), window.scrollTo(0, 0)));
+          await page.evaluate((part) => {
+            document.activeElement?.blur();
+            if (part) document.querySelector(part).scrollIntoView();
+            else window.scrollTo(0, 0);
+          }, part);
           await page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage: size === 'landscape' });
         };
         const began = Date.now();
         try {
           await page.setViewport(viewport);
-          // The sizes share the server's origin, and so its storage: emptied
-          // from a page that keeps nothing as it goes.
-          await page.goto(`http://127.0.0.1:${server.address().port}/blank.html`);
-          await page.evaluate(() => localStorage.clear());
           await page.goto(`http://127.0.0.1:${server.address().port}/`);
           await ready(page);
           const moves = await reloaded(page, shot);
@@ -194,7 +200,7 @@ for (const name of browsers) {
           await page.screenshot({ path: join(output, `${run}-kept-failed.png`), fullPage: true }).catch(() => {});
           failed = true;
         } finally {
-          await page.close();
+          await context.close();
         }
       }
       server.close();
