@@ -5,7 +5,8 @@
 // run on), resigned and found in the finished list, across a reload, and
 // opened from it; its PGN downloaded, opened again pasted and as a file
 // (the same moves and tags), a bad PGN told in words; the share link opened
-// in a new page. Screenshots go to the output folder.
+// in a new page; a storage corrupt, a newer page's or throwing, and the page
+// plays on. Screenshots go to the output folder.
 // Usage: node kept-browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default;
 // SIZE=desktop, phone or landscape runs that size alone)
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -66,9 +67,11 @@ async function copiedPgn(page) {
   return value(page, '#copy-text');
 }
 
-// A 3+2 game with settings of its own, a move each, the board turned: after a
-// reload the same moves, settings and side of the board, Black's stopped clock
-// as it was and White's, which runs, lower.
+// A 3+2 game with settings of its own, a move each, the board turned: the
+// page left for another and opened again AWAY_MS later has the same moves,
+// settings and side of the board, Black's stopped clock as it was and
+// White's, which ran on meanwhile, lower by at least that time.
+const AWAY_MS = 1500;
 async function reloaded(page, shot) {
   for (const [id, chosen] of Object.entries(SETTINGS)) await page.select(`#${id}`, chosen);
   await page.click('#new-game');
@@ -76,14 +79,17 @@ async function reloaded(page, shot) {
   await waitMoves(page, 2, '1.e4 and the reply');
   await page.click('#flip');
   const before = { moves: await pageMoves(page), w: await clockMs(page, 'w'), b: await clockMs(page, 'b') };
-  await page.reload();
+  const address = page.url();
+  await page.goto(new URL('blank.html', address).href);
+  await new Promise((resolve) => setTimeout(resolve, AWAY_MS));
+  await page.goto(address);
   await ready(page);
   await waitMoves(page, before.moves, 'the game after the reload');
   for (const [id, chosen] of Object.entries(SETTINGS)) check((await value(page, `#${id}`)) === chosen, `after the reload #${id} is ${await value(page, `#${id}`)}, not ${chosen}`);
   check((await orientation(page)) === 'black', 'the board turned to Black came back turned to White');
   const after = { w: await clockMs(page, 'w'), b: await clockMs(page, 'b') };
   check(after.b === before.b, `Black's stopped clock had ${before.b} ms and came back with ${after.b}`);
-  check(after.w < before.w && after.w > before.w - 60000, `White's running clock had ${before.w} ms and came back with ${after.w}`);
+  check(after.w <= before.w - AWAY_MS && after.w > before.w - 60000, `White's running clock had ${before.w} ms and came back ${AWAY_MS} ms later with ${after.w}`);
   check(await page.$eval('#clocks [data-side="w"]', (e) => e.classList.contains('running')), "White's clock does not run after the reload");
   check((await text(page, '#status')).endsWith('Your move: you play White.'), `after the reload the status says "${await text(page, '#status')}"`);
   await shot(page, 'kept-1-reloaded');
@@ -157,6 +163,39 @@ async function shareLink(browser, page, viewport, moves, shot) {
   }
 }
 
+// A storage that holds a record of no use (corrupt, or a newer page's, which
+// stays as it was), or that throws at every call as in a private window: the
+// page starts a game of its own and plays it, reporting nothing.
+async function badStorage(browser, url) {
+  const cases = {
+    corrupt: () => localStorage.setItem('quarn-demo-kept', '{"version": 1, "current": {'),
+    newer: () => localStorage.setItem('quarn-demo-kept', '{"version": 99}'),
+    throwing: () => {
+      for (const name of ['getItem', 'setItem']) Storage.prototype[name] = () => { throw new DOMException('refused', 'SecurityError'); };
+    },
+  };
+  for (const [what, setUp] of Object.entries(cases)) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const problems = [];
+      page.on('pageerror', (error) => problems.push(error.message));
+      // The storage is set up on the blank page of the same origin, or broken before the page's scripts run.
+      await page.goto(url + 'blank.html');
+      if (what === 'throwing') await page.evaluateOnNewDocument(setUp);
+      else await page.evaluate(setUp);
+      await page.goto(url);
+      await ready(page);
+      await typeMove(page, 'e4');
+      await waitMoves(page, 2, `1.e4 and its reply with a ${what} storage`);
+      check(problems.length === 0, `with a ${what} storage the page reported: ${problems.join('; ')}`);
+      if (what === 'newer') check((await page.evaluate(() => localStorage.getItem('quarn-demo-kept'))) === '{"version": 99}', "the newer page's record was written over");
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 let failed = false;
 for (const name of browsers) {
   const { browser, close } = await Launch_Browser(name);
@@ -193,6 +232,7 @@ for (const name of browsers) {
           await finished(page, shot, moves);
           await pgnRoundTrip(page, moves, join(output, `${run}-kept.pgn`));
           await shareLink(browser, page, viewport, moves, shot);
+          if (size === 'desktop') await badStorage(browser, `http://127.0.0.1:${server.address().port}/`);
           check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
           console.log(`PASS ${run} kept games (${Math.round((Date.now() - began) / 1000)} s): ${moves}`);
         } catch (error) {
