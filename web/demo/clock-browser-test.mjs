@@ -164,7 +164,9 @@ for (const name of browsers) {
       const server = await Serve(engineFolder, 0, isolated);
       for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
         const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
-        const page = await browser.newPage();
+        // A context of its own, as a first visit: nothing kept by the last run's page.
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
         const problems = [];
         page.on('pageerror', (error) => problems.push(error.message));
         page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
@@ -192,7 +194,7 @@ for (const name of browsers) {
           await page.screenshot({ path: join(output, `${run}-failed.png`), fullPage: true }).catch(() => {});
           failed = true;
         } finally {
-          await page.close();
+          await context.close();
         }
       }
       server.close();

@@ -3,7 +3,9 @@
 // analysis, engine-session.mjs the engine.
 import { fillTimeControls } from './clock-view.mjs';
 import { EngineSession } from './engine-session.mjs';
+import { Keeper } from './kept.mjs';
 import { bindKeys } from './keys.mjs';
+import { writePgn } from './pgn-io.mjs';
 import { Play } from './play.mjs';
 import { Strength } from './strength.mjs';
 
@@ -12,6 +14,7 @@ const $ = (id) => document.getElementById(id);
 fillTimeControls($('time-control'), location.href);
 const strength = new Strength($('strength'), $('elo-row'), $('elo'), $('elo-value'));
 let play = null;
+let keeper = null;
 let shownState = null;
 
 // The engine's state on the page: the error with its Try again button, or
@@ -26,6 +29,7 @@ function engineChanged() {
     $('engine').textContent = `Engine: ready in ${session.readyMilliseconds} ms from its start, input by ${path}`;
     $('engine').dataset.uciokMilliseconds = String(session.readyMilliseconds);
     strength.fill(session.options);
+    keeper?.strengthFilled(strength);
   } else {
     $('engine').textContent = state === 'failed' ? 'Engine: not running' : 'Engine: starting';
     delete $('engine').dataset.uciokMilliseconds;
@@ -82,7 +86,7 @@ $('previous').onclick = () => play.show(play.game.shown - 1);
 $('next').onclick = () => play.show(play.game.shown + 1);
 $('last').onclick = () => play.show(play.game.length);
 $('copy-fen').onclick = () => copy('FEN', $('fen').value);
-$('copy-pgn').onclick = () => copy('PGN', play.game.pgn(...players()));
+$('copy-pgn').onclick = () => copy('PGN', writePgn(keeper.current));
 
 $('move-form').onsubmit = (event) => {
   event.preventDefault();
@@ -120,5 +124,7 @@ bindKeys({
   a: () => play.toggleAnalysis(),
 });
 
+keeper = new Keeper(play, { players, copy });
+keeper.restore();
 play.refresh();
 session.start();

@@ -128,6 +128,22 @@ export class Game {
     this.shown = Math.max(0, Math.min(this.length, ply));
   }
 
+  // The game as data to keep or share: its start, its moves as the engine
+  // writes them, and an end that its moves do not give.
+  get record() {
+    return { startFen: this.startFen, chess960: this.chess960, moves: this.moves.map((move) => move.lan), ending: this.ending };
+  }
+
+  // The game of a record; null when its FEN or one of its moves is not legal.
+  static fromRecord({ startFen, chess960, moves, ending }) {
+    if (checkFen(startFen).error) return null;
+    const game = new Game();
+    game.start(startFen, chess960);
+    if (!moves.every((move) => game.play(move))) return null;
+    if (ending) game.end(ending);
+    return game;
+  }
+
   // The chessops position after the first ply moves, not to be changed.
   positionAt(ply) {
     return this.positions[ply];
@@ -146,11 +162,12 @@ export class Game {
     return `position ${start}${moves.length ? ' moves ' + moves.join(' ') : ''}`;
   }
 
-  // The game in PGN, with the players' names and its result so far; a game
+  // The game in PGN, with the players' names, its date (today unless given)
+  // and its result so far; a game
   // of Chess960 or from another position says so in its tags.
-  pgn(white, black) {
+  pgn(white, black, date = new Date().toISOString().slice(0, 10).replaceAll('-', '.')) {
     const headers = chessPgn.defaultHeaders();
-    headers.set('Date', new Date().toISOString().slice(0, 10).replaceAll('-', '.'));
+    headers.set('Date', date);
     headers.set('White', white);
     headers.set('Black', black);
     headers.set('Result', this.result?.score ?? '*');
