@@ -62,8 +62,10 @@ async function downloadedPgn(page) {
 }
 
 // The PGN of the game on the page, as Copy PGN gives it.
+// Pressed as a script would: on a desktop the panel's sticky top may cover
+// the button where a click at its middle would land.
 async function copiedPgn(page) {
-  await page.click('#copy-pgn');
+  await page.$eval('#copy-pgn', (e) => e.click());
   return value(page, '#copy-text');
 }
 

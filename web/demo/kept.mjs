@@ -4,6 +4,7 @@
 // a PGN opened from pasted text or a file, and the share link copied and
 // opened. A game opened from the list, a PGN or a link is shown to look at:
 // no one moves in it, and New game leaves it.
+import { localStore } from './local-store.mjs';
 import { renderFinished } from './kept-view.mjs';
 import { pgnFileName, readPgn, readShareHash, shareHash, writePgn } from './pgn-io.mjs';
 import { addFinished, clockSnapshot, gameRecord, keptGame, newerKept, readKept, restoreClock, writeKept } from './storage.mjs';
@@ -14,15 +15,6 @@ const SETTINGS = { side: 'side', strength: 'strength', elo: 'elo', timeControl: 
 
 // A day as PGN writes it: 2027.01.03.
 const pgnDate = (time) => new Date(time).toISOString().slice(0, 10).replaceAll('-', '.');
-
-// The storage, or null where even asking for it throws.
-function localStore() {
-  try {
-    return window.localStorage;
-  } catch {
-    return null;
-  }
-}
 
 export class Keeper {
   // players() names the page's game's [white, black]; copy(what, text) puts

@@ -4,6 +4,8 @@
 // key, as browsers allow, nor while the mute switch is on; the switch is
 // kept in the browser's storage.
 
+import { localStore, readItem, writeItem } from './local-store.mjs';
+
 // The key under which the mute switch is kept.
 export const MUTE_KEY = 'quarn-demo-sound-muted';
 
@@ -52,12 +54,12 @@ function playNote(context, start, [offset, frequency, length, peak, wave]) {
 export class Sounds {
   // button is the mute switch (aria-pressed="true" when muted); it also
   // carries the last sound played and how many, for tests that read the page.
-  constructor(button, storage = localStorage) {
+  constructor(button, storage = localStore()) {
     this.button = button;
     this.storage = storage;
     this.context = null;
     this.played = 0;
-    this.setMuted(storage.getItem(MUTE_KEY) === 'true');
+    this.setMuted(readItem(storage, MUTE_KEY) === 'true');
     button.addEventListener('click', () => this.setMuted(!this.muted));
     const wake = () => {
       for (const type of ['pointerdown', 'keydown']) document.removeEventListener(type, wake, true);
@@ -68,7 +70,7 @@ export class Sounds {
 
   setMuted(muted) {
     this.muted = muted;
-    this.storage.setItem(MUTE_KEY, String(muted));
+    writeItem(this.storage, MUTE_KEY, String(muted));
     this.button.setAttribute('aria-pressed', String(muted));
   }
 

@@ -5,6 +5,7 @@
 // mode, quota) keeps nothing: the page works on without it either way.
 import { Clock, parseTimeControl } from './clock.mjs';
 import { Game } from './game.mjs';
+import { readItem, writeItem } from './local-store.mjs';
 
 export const KEPT_KEY = 'quarn-demo-kept';
 export const KEPT_VERSION = 1;
@@ -65,18 +66,14 @@ export function parseKept(text) {
 
 // The kept record in storage (localStorage or a stand-in), or null.
 export function readKept(storage) {
-  try {
-    return parseKept(storage.getItem(KEPT_KEY));
-  } catch {
-    return null;
-  }
+  return parseKept(readItem(storage, KEPT_KEY));
 }
 
 // True when the record in storage is a newer page's, which this page leaves
 // as it is rather than writing its own over it.
 export function newerKept(storage) {
   try {
-    return JSON.parse(storage.getItem(KEPT_KEY))?.version > KEPT_VERSION;
+    return JSON.parse(readItem(storage, KEPT_KEY))?.version > KEPT_VERSION;
   } catch {
     return false;
   }
@@ -84,12 +81,7 @@ export function newerKept(storage) {
 
 // Writes the record; false when the storage would not take it.
 export function writeKept(storage, record) {
-  try {
-    storage.setItem(KEPT_KEY, JSON.stringify({ ...record, version: KEPT_VERSION }));
-    return true;
-  } catch {
-    return false;
-  }
+  return writeItem(storage, KEPT_KEY, JSON.stringify({ ...record, version: KEPT_VERSION }));
 }
 
 // A running clock as data: both sides' time at the save, whose clock runs,
