@@ -38,10 +38,10 @@ export class Keeper {
       this.applySettings(kept.settings);
       const current = kept.current && keptGame(kept.current.game);
       if (current) {
-        const { clock, review, chess960Number, started } = kept.current;
+        const { clock, viewing, chess960Number, started } = kept.current;
         const restored = clock && restoreClock(clock, performance.now(), Date.now());
-        this.names = review ? { white: current.white, black: current.black, date: current.date } : null;
-        this.play.load(current.game, { clock: restored, review: review ? this.reviewWords(current) : null, chess960Number, started });
+        this.names = viewing ? { white: current.white, black: current.black, date: current.date } : null;
+        this.play.load(current.game, { clock: restored, viewing: viewing ? this.viewingWords(current) : null, chess960Number, started });
         // The kept game's end is in the list already.
         this.finishedKey = this.keyOf();
       }
@@ -64,7 +64,7 @@ export class Keeper {
   }
 
   // The words above a game opened to look at.
-  reviewWords({ white, black, date }) {
+  viewingWords({ white, black, date }) {
     return `${white} – ${black}, ${date}:`;
   }
 
@@ -72,7 +72,7 @@ export class Keeper {
   // The review of a game hooks in here.
   view(kept) {
     this.names = { white: kept.white, black: kept.black, date: kept.date };
-    this.play.load(kept.game, { review: this.reviewWords(kept) });
+    this.play.load(kept.game, { viewing: this.viewingWords(kept) });
   }
 
   applySettings(settings) {
@@ -108,7 +108,7 @@ export class Keeper {
   // The game's name in the list and its end, to add it there once.
   keyOf() {
     const { game } = this.play;
-    return game.result && !this.play.review ? `${this.play.started} ${game.length} ${game.result.score}` : null;
+    return game.result && !this.play.viewing ? `${this.play.started} ${game.length} ${game.result.score}` : null;
   }
 
   // Keeps the page's state; a game that has just ended goes to the list.
@@ -124,7 +124,7 @@ export class Keeper {
     const now = performance.now();
     writeKept(this.storage, {
       current: {
-        started: play.started, game: gameRecord(this.current), review: Boolean(play.review),
+        started: play.started, game: gameRecord(this.current), viewing: Boolean(play.viewing),
         clock: play.clock && clockSnapshot(play.clock, now, Date.now()), chess960Number: play.chess960Number,
       },
       settings: this.settings(),

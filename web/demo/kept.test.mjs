@@ -110,7 +110,7 @@ test('the kept record: written and read back, refused when it is not this page\'
   const kept = played(GAMES[2]);
   const clock = clockSnapshot(new Clock(parseTimeControl('3+2'), 'w', 0), 500, 1e12);
   const record = {
-    current: { started: 1e12, game: gameRecord(kept), review: false, clock, chess960Number: null },
+    current: { started: 1e12, game: gameRecord(kept), viewing: false, clock, chess960Number: null },
     settings: { side: 'b', strength: 'Club', elo: '1500', timeControl: '3+2', movetime: '1000', multipv: '3', orientation: 'black' },
     finished: [{ id: '1', result: '0-1', game: gameRecord(kept) }],
   };

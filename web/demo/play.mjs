@@ -43,7 +43,7 @@ export class Play {
     this.notice = ''; // the engine's answer to an offer, until the next move
     this.opening = new OpeningLine($('opening'));
     this.sounds = new Sounds($('mute'));
-    this.review = null; // the words on a game put on the page to look at, in which no one moves
+    this.viewing = null; // the words on a game put on the page to look at, in which no one moves
     this.started = Date.now(); // when the game began: its date, and its name among the kept games
     this.changed = () => {}; // called after every change drawn, to keep the game
     setInterval(() => this.tick(), TICK_MS);
@@ -71,7 +71,7 @@ export class Play {
   // Takes back moves until it is the person's move again: one while the
   // engine thinks, the engine's reply and the person's move otherwise.
   undo() {
-    if (this.clock || this.review || !this.game.undo()) return;
+    if (this.clock || this.viewing || !this.game.undo()) return;
     if (this.game.turn !== this.side) this.game.undo();
     this.version++;
     this.refresh();
@@ -85,16 +85,16 @@ export class Play {
     this.chess960Number = number;
     const control = parseTimeControl($('time-control').value);
     this.clock = control && new Clock(control, this.game.turn, performance.now());
-    Object.assign(this, { engineScore: null, drawOffered: false, notice: '', review: null, started: Date.now() });
+    Object.assign(this, { engineScore: null, drawOffered: false, notice: '', viewing: null, started: Date.now() });
     this.session.newGame();
     this.version++;
     this.refresh();
   }
 
   // Puts game on the page: the one kept from an earlier visit, with its
-  // clock, or one to look at (review: its words), in which no one moves.
-  load(game, { clock = null, review = null, chess960Number = null, started = Date.now() } = {}) {
-    Object.assign(this, { game, clock, review, chess960Number, started, engineScore: null, drawOffered: false, notice: '' });
+  // clock, or one to look at (viewing: its words), in which no one moves.
+  load(game, { clock = null, viewing = null, chess960Number = null, started = Date.now() } = {}) {
+    Object.assign(this, { game, clock, viewing, chess960Number, started, engineScore: null, drawOffered: false, notice: '' });
     this.session.newGame();
     this.version++;
     this.refresh();
@@ -132,14 +132,14 @@ export class Play {
   }
 
   resign() {
-    if (this.game.result || this.review) return;
+    if (this.game.result || this.viewing) return;
     this.end({ text: `${SIDES[this.side]} resigned: ${SIDES[OTHER[this.side]]} wins.`, score: this.side === 'w' ? '0-1' : '1-0' });
   }
 
   // The person offers a draw: the engine answers by its latest score, at
   // once when it has one, else when its search ends.
   offerDraw() {
-    if (this.game.result || this.review) return;
+    if (this.game.result || this.viewing) return;
     this.drawOffered = true;
     this.answerDrawOffer();
     this.refresh();
@@ -152,11 +152,11 @@ export class Play {
   }
 
   get playerToMove() {
-    return this.session.state === 'ready' && !this.review && this.game.atEnd && !this.game.result && this.game.turn === this.side;
+    return this.session.state === 'ready' && !this.viewing && this.game.atEnd && !this.game.result && this.game.turn === this.side;
   }
 
   get engineToMove() {
-    return !this.review && !this.game.result && this.game.turn !== this.side;
+    return !this.viewing && !this.game.result && this.game.turn !== this.side;
   }
 
   // ---- The game's progress ----
@@ -302,8 +302,8 @@ export class Play {
     renderMoves($('moves'), game, (ply) => this.show(ply));
     this.opening.show(game.positions.slice(0, game.shown + 1));
     $('status').textContent = this.statusText();
-    $('undo').disabled = game.length === 0 || this.clock !== null || Boolean(this.review);
-    $('resign').disabled = $('offer-draw').disabled = Boolean(game.result || this.review);
+    $('undo').disabled = game.length === 0 || this.clock !== null || Boolean(this.viewing);
+    $('resign').disabled = $('offer-draw').disabled = Boolean(game.result || this.viewing);
     $('movetime').disabled = this.clock !== null;
     $('game-notice').textContent = this.drawOffered ? 'You offered a draw: Quarn answers once it has weighed the position.' : this.notice;
     this.drawClocks();
@@ -334,7 +334,7 @@ export class Play {
       const where = game.shown === 0 ? 'the start position' : `the position after ${moveName(game.moves[game.shown - 1])}`;
       return `Showing ${where}. Press End or click the last move to return to the game.`;
     }
-    if (this.review) return `${this.review} ${game.result?.text ?? 'The game goes on from here.'}`;
+    if (this.viewing) return `${this.viewing} ${game.result?.text ?? 'The game goes on from here.'}`;
     if (game.result) return game.result.text;
     if (this.session.state === 'starting') return 'The engine is starting.';
     if (this.refused?.version === this.version) return refusalText(this.refused.move, game.length > 0);

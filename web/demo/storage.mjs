@@ -57,7 +57,7 @@ export function parseKept(text) {
   if (!isObject(value) || value.version !== KEPT_VERSION) return null;
   const { current, settings, finished } = value;
   if (current !== null && !(isObject(current) && isGameRecord(current.game) && Number.isFinite(current.started)
-    && (current.clock === null || isClockSnapshot(current.clock)) && typeof current.review === 'boolean'
+    && (current.clock === null || isClockSnapshot(current.clock)) && typeof current.viewing === 'boolean'
     && (current.chess960Number === null || Number.isInteger(current.chess960Number)))) return null;
   if (!isObject(settings) || !Object.values(settings).every(isText)) return null;
   if (!Array.isArray(finished) || !finished.every((entry) => isObject(entry) && isText(entry.id) && SCORES.includes(entry.result) && isGameRecord(entry.game))) return null;
