@@ -18,7 +18,7 @@
 #   package admits would run it (no require of ES modules).
 # - The demo page's parts that need no browser under node's test runner, and
 #   the page in chromium and firefox-esr with and without cross-origin
-#   isolation, from the installed package, its clocks and its dead ends at
+#   isolation, from the installed package, its clocks, its review and its dead ends at
 #   three sizes (web/demo/dead-end-test.mjs); the package's interface, its
 #   failures and an esbuild bundle in chromium and firefox-esr
 #   (web/test/package-test.mjs); screenshots in build-wasm/screenshots/.
@@ -83,9 +83,10 @@ node $old_node "$scratch/types/out/consumer.cjs" || fail "the TypeScript CommonJ
 
 echo "== demo page in node, chromium and firefox-esr"
 (cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
-node --test web/demo/page.test.mjs web/demo/clock.test.mjs || fail "the demo page's parts"
+node --test web/demo/page.test.mjs web/demo/clock.test.mjs web/demo/review.test.mjs || fail "the demo page's parts"
 node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page"
 node web/demo/clock-browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's clocks"
+node web/demo/review-browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's review"
 node web/demo/dead-end-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's dead ends"
 echo "== the package in chromium and firefox-esr"
 node web/test/package-test.mjs "$scratch/node_modules/quarn" "$scratch" "$wasm/screenshots" || fail "the package in the browsers"

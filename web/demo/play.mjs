@@ -13,6 +13,7 @@ import { acceptsDraw } from './draw-offer.mjs';
 import { checkFen, Game } from './game.mjs';
 import { moveName, renderMoves } from './move-list.mjs';
 import { refusalText } from './refusal.mjs';
+import { Review } from './review-run.mjs';
 import { parseInfo } from './uci-lines.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -39,6 +40,7 @@ export class Play {
     this.engineScore = null; // the engine's latest score in the game, from its side
     this.drawOffered = false; // the person's offer, until the engine has a score to answer it by
     this.notice = ''; // the engine's answer to an offer, until the next move
+    this.review = new Review(this);
     setInterval(() => this.tick(), TICK_MS);
   }
 
@@ -79,6 +81,7 @@ export class Play {
     const control = parseTimeControl($('time-control').value);
     this.clock = control && new Clock(control, this.game.turn, performance.now());
     Object.assign(this, { engineScore: null, drawOffered: false, notice: '' });
+    this.review.newGame();
     this.session.newGame();
     this.version++;
     this.refresh();
@@ -207,6 +210,8 @@ export class Play {
         go: this.clock ? this.clock.goCommand(performance.now()) : `go movetime ${$('movetime').value}`,
       };
     }
+    const review = this.review.wanted();
+    if (review) return review;
     if (!this.analysing || this.game.resultAt(this.game.shown)) return null;
     const count = Number($('multipv').value);
     return {
@@ -232,7 +237,7 @@ export class Play {
     }
     this.running = want.key;
     // The go command of the engine's move with the clocks, for tests that read the page.
-    if (this.clock && !want.lines) $('clocks').dataset.go = want.go;
+    if (this.clock && !want.lines && !want.done) $('clocks').dataset.go = want.go;
     // The engine's score in its move's search, for a draw offer.
     let onInfo = (line) => {
       const info = parseInfo(line);
@@ -245,11 +250,12 @@ export class Play {
         if (info && analysis.take(info) && analysis === this.analysis) this.drawAnalysis();
       };
     }
-    this.session.search({ ...want, onInfo }).then((move) => {
+    this.session.search({ ...want, onInfo: want.onInfo ?? onInfo }).then((move) => {
       if (this.running !== want.key) return;
       this.running = null;
       this.finished = want.key;
-      if (!want.lines) {
+      if (want.done) want.done(move);
+      else if (!want.lines) {
         this.tick();
         this.answerDrawOffer();
         if (!this.game.result) this.engineMoved(move);
@@ -282,6 +288,7 @@ export class Play {
     if (game.result) this.clock?.stop(performance.now());
     this.board.show(game.positionAt(game.shown), game.moves[game.shown - 1], game.atEnd && this.playerToMove ? this.side : null);
     renderMoves($('moves'), game, (ply) => this.show(ply));
+    this.review.update();
     $('status').textContent = this.statusText();
     $('undo').disabled = game.length === 0 || this.clock !== null;
     $('resign').disabled = $('offer-draw').disabled = Boolean(game.result);
@@ -304,6 +311,7 @@ export class Play {
     const analysis = this.analysis?.fen === shownFen ? this.analysis : null;
     renderBar($('eval-bar'), analysis?.best, this.board.orientation);
     renderLines($('lines'), analysis);
+    this.board.setAutoShapes(this.review.arrows(analysis));
     $('analysis-status').textContent = this.analysisText(analysis);
   }
 
@@ -330,6 +338,7 @@ export class Play {
     }
     if (this.game.resultAt(this.game.shown)) return 'The game is over in this position: nothing to analyse.';
     if (this.engineToMove && this.game.atEnd) return 'The analysis waits while Quarn plays its move.';
+    if (this.review.busy) return 'The analysis waits for the review.';
     if (this.finished?.startsWith('analysis') && this.finished === this.wanted()?.key) return 'The search is complete.';
     return analysis?.best ? `Analysing: depth ${analysis.best.depth}.` : 'Analysing…';
   }

@@ -82,11 +82,12 @@ export function reviewGame(positions, moves) {
 // White's chances from the bottom (0%) to the top (100%).
 export function graphPoints(chances, width, height) {
   const last = chances.length - 1;
-  return chances.flatMap((chance, ply) => chance === undefined ? [] : [{
-    ply,
-    x: last > 0 ? (ply * width) / last : width / 2,
-    y: ((100 - chance) * height) / 100,
-  }]);
+  return chances.flatMap((chance, ply) => chance === undefined ? [] : [{ ply, x: plyX(ply, last, width), y: ((100 - chance) * height) / 100 }]);
+}
+
+// Where ply stands across the graph of the plies 0 to last.
+export function plyX(ply, last, width) {
+  return last > 0 ? (ply * width) / last : width / 2;
 }
 
 // The board's arrows for moves in the engine's coordinates, each null when
