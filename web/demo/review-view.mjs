@@ -103,7 +103,7 @@ function statusText({ run, reviewed, depth }) {
   const total = run.positions.length;
   const done = run.positions.filter((position) => position.chance !== undefined).length;
   if (run.running) return `Reviewing at depth ${run.depth}: position ${Math.min(done + 1, total)} of ${total}.`;
-  if (done < total) return `Review stopped at position ${done + 1} of ${total}; Review goes on from there.`;
+  if (done < total) return `Review stopped at position ${done + 1} of ${total}: press Review to go on from there.`;
   return `Reviewed at depth ${run.depth}: ${MARKS.map((mark) => countText(reviewed.moves, mark)).join(', ')}.`;
 }
 
