@@ -2,8 +2,8 @@
 // puppeteer-core, with and without the cross-origin isolation headers, at
 // 1280x800, 390x844 and 844x390: a hint before the person's first move (an
 // arrow on the board, counted), a queen given away (1. Qh6?? gxh6 where
-// 1. Qd8# mates), a quiet move, a resignation after which the review runs
-// by itself at depth 6 to the end of its progress bar; then one graph point
+// 1. Qd8# mates), a quiet move, a resignation, then Review at depth 6 to
+// the end of its progress bar; then one graph point
 // per position, the blunder marked in the list and on the graph, both
 // sides' accuracy and the hint counted, the better move's arrow with the
 // marked move shown, and a click on the graph showing its ply.
@@ -77,8 +77,8 @@ async function hint(page, shot) {
   await shot(page, 'review-1-hint');
 }
 
-// The game: the queen given away, a quiet move, a resignation; the review
-// that follows by itself runs to its end.
+// The game: the queen given away, a quiet move, a resignation; its review
+// runs to its end.
 async function reviewedGame(page) {
   await typeMove(page, 'Qh6');
   await waitMoves(page, 2, '1. Qh6 and the reply');
@@ -88,7 +88,9 @@ async function reviewedGame(page) {
   await typeMove(page, 'h3');
   await waitMoves(page, 4, '2. h3 and the reply');
   await page.select('#review-depth', '6');
+  check(!(await page.$eval('#review-start', (e) => e.disabled)), 'Review is not offered on the move');
   await page.click('#resign');
+  await page.click('#review-start');
   await page.waitForFunction(() => {
     const progress = document.querySelector('#review-progress');
     return !progress.hidden && progress.max === 5 && progress.value === 5;

@@ -1,8 +1,9 @@
 // The engine's review of the game and its hints, as play.mjs asks the one
 // engine for them: a review weighs every position of the game, one search
-// after another at the depth chosen, once the game has ended or when the
-// person asks; a hint is a short search of the person's position. Both
-// belong to the game as it stood: a move, an undo or a new game drops them.
+// after another at the depth chosen, when the person asks (once the game
+// has ended, or on their move); a hint is a short search of the person's
+// position. Both belong to the game as it stood: a move, an undo or a new
+// game drops them.
 import { scoreText, whiteScore } from './analysis-lines.mjs';
 import { arrowShapes, reviewGame, whiteChance } from './review.mjs';
 import { renderReview } from './review-view.mjs';
@@ -17,22 +18,22 @@ export class Review {
     this.play = play;
     this.run = null; // { id, version, depth, positions: [{ turn, chance, best, words }], running }
     this.runs = 0;
-    this.cancelled = null; // the game's version whose review the person called off, not to start again by itself
     this.hint = null; // { version, move } of the hint asked for
     this.hints = 0; // hints shown in this game
   }
 
   // ---- What the person does ----
 
+  // The review in view, where the panel or the page has to scroll to it.
   start() {
     this.begin();
     this.play.refresh();
+    $('review').scrollIntoView({ block: 'nearest' });
   }
 
   cancel() {
     if (!this.current?.running) return;
     this.current.running = false;
-    this.cancelled = this.play.version;
     this.play.refresh();
   }
 
@@ -140,20 +141,16 @@ export class Review {
     return run && reviewGame(run.positions, this.play.game.moves);
   }
 
-  // Starts the review of a game that has just ended, unless the person
-  // called it off; then draws the review, the marks in the move list and
-  // the hint button.
+  // Draws the review, the marks in the move list and the two buttons.
   update() {
     const play = this.play;
-    if (play.game.result && !this.current && this.cancelled !== play.version) this.begin();
-    const run = this.current;
     renderReview({
       game: play.game,
       side: play.side,
-      run,
+      run: this.current,
       reviewed: this.reviewed(),
       depth: Number($('review-depth').value),
-      canStart: play.session.state === 'ready' && !(play.engineToMove && !play.game.result),
+      canStart: play.session.state === 'ready' && play.game.length > 0 && !(play.engineToMove && !play.game.result),
       hints: this.hints,
       canHint: play.playerToMove && this.hint?.version !== play.version,
       hint: this.hint?.version === play.version ? this.hint : null,

@@ -99,7 +99,7 @@ function countText(moves, mark) {
 }
 
 function statusText({ run, reviewed, depth }) {
-  if (!run) return `Review the game: the engine weighs every position at depth ${depth} and marks the moves that gave chances away.`;
+  if (!run) return `Press Review for the engine to weigh every position of the game at depth ${depth} and mark the moves that gave chances away.`;
   const total = run.positions.length;
   const done = run.positions.filter((position) => position.chance !== undefined).length;
   if (run.running) return `Reviewing at depth ${run.depth}: position ${Math.min(done + 1, total)} of ${total}.`;
