@@ -74,7 +74,7 @@ async function hint(page, shot) {
   await waitArrow(page, YELLOW, 'the hint');
   check(await page.$eval('#hint', (e) => e.disabled), 'a second hint is offered for the same position');
   check((await text(page, '#review-accuracy')) === 'Hints: 1.', `the hints counted: "${await text(page, '#review-accuracy')}"`);
-  await shot(page, 'review-1-hint');
+  await shot(page, 'review-1-hint', '#top');
 }
 
 // The game: the queen given away, a quiet move, a resignation; its review
@@ -141,16 +141,18 @@ for (const name of browsers) {
         page.on('pageerror', (error) => problems.push(error.message));
         page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
         let last = '';
-        // The review in view with the board: the whole page on a phone
-        // upright, where the page scrolls, the panel scrolled to the
-        // review elsewhere, where the panel scrolls beside the board.
-        const shot = async (page, step) => {
+        // The part of the panel in question (#top or #review) in view with
+        // the board: the whole page on a phone upright, where the page
+        // scrolls, the panel scrolled to it elsewhere, where the panel
+        // scrolls beside the board.
+        const shot = async (page, step, part = '#review') => {
           last = step;
-          await page.evaluate(() => {
+          await page.evaluate((selector) => {
             document.activeElement?.blur();
             window.scrollTo(0, 0);
-            document.querySelector('#review').scrollIntoView({ block: 'end' });
-          });
+            document.querySelector('#panel').scrollTo(0, 0);
+            document.querySelector(selector).scrollIntoView({ block: 'end' });
+          }, part);
           await page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage: size === 'phone' });
         };
         const began = Date.now();
