@@ -1,8 +1,8 @@
 // The page's play: a game between the person and the engine, and the
 // analysis of the position the board shows. After every change the page
 // is drawn again and schedule() decides what the one engine does: its move
-// in the game when it is its turn, else the analysis when it is on, else
-// nothing.
+// in the game when it is its turn, else a hint or a review asked for
+// (review-run.mjs), else the analysis when it is on, else nothing.
 import { AnalysisLines, scoreText, whiteScore } from './analysis-lines.mjs';
 import { renderBar, renderLines } from './analysis-view.mjs';
 import { Board } from './board.mjs';

@@ -108,7 +108,7 @@ async function findings(page, shot) {
   check(points.join(' ') === '0 1 2 3 4', `the graph's points are for the plies ${points.join(' ')}`);
   check(await page.$('#review-graph circle.point.blunder[data-ply="1"]'), 'the graph does not mark 1. Qh6 as a blunder');
   const marked = await page.$eval('#moves button[data-ply="1"]', (e) => [e.dataset.mark, e.textContent, e.title]);
-  check(marked[0] === 'blunder' && marked[1] === 'Qh6??', `the list shows 1. Qh6 as "${marked[1]}", marked ${marked[0]}`);
+  check(marked[0] === 'blunder' && marked[1] === 'Qh6??' && await page.$('#moves button[data-ply="1"] .mark.blunder'), `the list shows 1. Qh6 as "${marked[1]}", marked ${marked[0]}`);
   check(marked[2].endsWith('Better was 1. Qd8#.'), `the mark's title: "${marked[2]}"`);
   const accuracy = await text(page, '#review-accuracy');
   check(/^Accuracy: White \(you\) \d+%, Black \d+%\. Hints: 1\.$/.test(accuracy), `the accuracy line: "${accuracy}"`);

@@ -83,7 +83,7 @@ function markMoves(list, game, reviewed) {
     const button = list.querySelector(`button[data-ply="${move.ply}"]`);
     if (!button) continue;
     const symbol = document.createElement('span');
-    symbol.className = 'mark';
+    symbol.className = `mark ${move.mark.name}`;
     symbol.textContent = move.mark.symbol;
     button.append(symbol);
     button.dataset.mark = move.mark.name;
