@@ -54,6 +54,12 @@ export class Board {
     this.ground.toggleOrientation();
   }
 
+  // Arrows on the board ({ orig, dest, brush }), drawn over the position
+  // until the next call; a person's own arrows stay apart from them.
+  setAutoShapes(shapes) {
+    this.ground.setAutoShapes(shapes);
+  }
+
   get orientation() {
     return this.ground.state.orientation;
   }

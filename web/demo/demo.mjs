@@ -81,6 +81,10 @@ $('strength').onchange = $('elo').oninput = () => {
 };
 $('multipv').onchange = () => play.refresh();
 $('analyse').onclick = () => play.toggleAnalysis();
+$('hint').onclick = () => play.review.askHint();
+$('review-start').onclick = () => play.review.start();
+$('review-cancel').onclick = () => play.review.cancel();
+$('review-depth').onchange = () => play.refresh();
 $('first').onclick = () => play.show(0);
 $('previous').onclick = () => play.show(play.game.shown - 1);
 $('next').onclick = () => play.show(play.game.shown + 1);

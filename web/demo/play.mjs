@@ -1,8 +1,8 @@
 // The page's play: a game between the person and the engine, and the
 // analysis of the position the board shows. After every change the page
 // is drawn again and schedule() decides what the one engine does: its move
-// in the game when it is its turn, else the analysis when it is on, else
-// nothing.
+// in the game when it is its turn, else a hint or a review asked for
+// (review-run.mjs), else the analysis when it is on, else nothing.
 import { AnalysisLines, scoreText, whiteScore } from './analysis-lines.mjs';
 import { renderBar, renderLines } from './analysis-view.mjs';
 import { Board } from './board.mjs';
@@ -15,6 +15,7 @@ import { moveName, renderMoves } from './move-list.mjs';
 import { OpeningLine } from './openings.mjs';
 import { refusalText } from './refusal.mjs';
 import { moveSound, Sounds } from './sound.mjs';
+import { Review } from './review-run.mjs';
 import { parseInfo } from './uci-lines.mjs';
 
 const $ = (id) => document.getElementById(id);
@@ -46,6 +47,7 @@ export class Play {
     this.viewing = null; // the words on a game put on the page to look at, in which no one moves
     this.started = Date.now(); // when the game began: its date, and its name among the kept games
     this.changed = () => {}; // called after every change drawn, to keep the game
+    this.review = new Review(this);
     setInterval(() => this.tick(), TICK_MS);
   }
 
@@ -86,6 +88,7 @@ export class Play {
     const control = parseTimeControl($('time-control').value);
     this.clock = control && new Clock(control, this.game.turn, performance.now());
     Object.assign(this, { engineScore: null, drawOffered: false, notice: '', viewing: null, started: Date.now() });
+    this.review.newGame();
     this.session.newGame();
     this.version++;
     this.refresh();
@@ -95,6 +98,7 @@ export class Play {
   // clock, or one to look at (viewing: its words), in which no one moves.
   load(game, { clock = null, viewing = null, chess960Number = null, started = Date.now() } = {}) {
     Object.assign(this, { game, clock, viewing, chess960Number, started, engineScore: null, drawOffered: false, notice: '' });
+    this.review.newGame();
     this.session.newGame();
     this.version++;
     this.refresh();
@@ -225,6 +229,8 @@ export class Play {
         go: this.clock ? this.clock.goCommand(performance.now()) : `go movetime ${$('movetime').value}`,
       };
     }
+    const review = this.review.wanted();
+    if (review) return review;
     if (!this.analysing || this.game.resultAt(this.game.shown)) return null;
     const count = Number($('multipv').value);
     return {
@@ -250,7 +256,7 @@ export class Play {
     }
     this.running = want.key;
     // The go command of the engine's move with the clocks, for tests that read the page.
-    if (this.clock && !want.lines) $('clocks').dataset.go = want.go;
+    if (this.clock && !want.lines && !want.done) $('clocks').dataset.go = want.go;
     // The engine's score in its move's search, for a draw offer.
     let onInfo = (line) => {
       const info = parseInfo(line);
@@ -263,11 +269,12 @@ export class Play {
         if (info && analysis.take(info) && analysis === this.analysis) this.drawAnalysis();
       };
     }
-    this.session.search({ ...want, onInfo }).then((move) => {
+    this.session.search({ ...want, onInfo: want.onInfo ?? onInfo }).then((move) => {
       if (this.running !== want.key) return;
       this.running = null;
       this.finished = want.key;
-      if (!want.lines) {
+      if (want.done) want.done(move);
+      else if (!want.lines) {
         this.tick();
         this.answerDrawOffer();
         if (!this.game.result) this.engineMoved(move);
@@ -301,6 +308,7 @@ export class Play {
     this.board.show(game.positionAt(game.shown), game.moves[game.shown - 1], game.atEnd && this.playerToMove ? this.side : null);
     renderMoves($('moves'), game, (ply) => this.show(ply));
     this.opening.show(game.positions.slice(0, game.shown + 1));
+    this.review.update();
     $('status').textContent = this.statusText();
     $('undo').disabled = game.length === 0 || this.clock !== null || Boolean(this.viewing);
     $('resign').disabled = $('offer-draw').disabled = Boolean(game.result || this.viewing);
@@ -324,6 +332,7 @@ export class Play {
     const analysis = this.analysis?.fen === shownFen ? this.analysis : null;
     renderBar($('eval-bar'), analysis?.best, this.board.orientation);
     renderLines($('lines'), analysis);
+    this.board.setAutoShapes(this.review.arrows(analysis));
     $('analysis-status').textContent = this.analysisText(analysis);
   }
 
@@ -351,6 +360,7 @@ export class Play {
     }
     if (this.game.resultAt(this.game.shown)) return 'The game is over in this position: nothing to analyse.';
     if (this.engineToMove && this.game.atEnd) return 'The analysis waits while Quarn plays its move.';
+    if (this.review.busy) return 'The analysis waits for the review.';
     if (this.finished?.startsWith('analysis') && this.finished === this.wanted()?.key) return 'The search is complete.';
     return analysis?.best ? `Analysing: depth ${analysis.best.depth}.` : 'Analysing…';
   }
