@@ -83,7 +83,7 @@ node $old_node "$scratch/types/out/consumer.cjs" || fail "the TypeScript CommonJ
 
 echo "== demo page in node, chromium and firefox-esr"
 (cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
-node --test web/demo/page.test.mjs web/demo/clock.test.mjs || fail "the demo page's parts"
+node --test web/demo/page.test.mjs web/demo/clock.test.mjs web/demo/variation.test.mjs || fail "the demo page's parts"
 node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page"
 node web/demo/clock-browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's clocks"
 node web/demo/dead-end-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's dead ends"

@@ -69,6 +69,7 @@ $('new-game').onclick = () => (clearCopy(), play.newGame());
 $('undo').onclick = () => play.undo();
 $('resign').onclick = () => play.resign();
 $('offer-draw').onclick = () => play.offerDraw();
+$('rematch').onclick = () => (clearCopy(), play.rematch());
 $('flip').onclick = () => play.flip();
 $('side').onchange = () => play.setSide($('side').value);
 $('strength').onchange = $('elo').oninput = () => {
@@ -78,8 +79,9 @@ $('strength').onchange = $('elo').oninput = () => {
 $('multipv').onchange = () => play.refresh();
 $('analyse').onclick = () => play.toggleAnalysis();
 $('first').onclick = () => play.show(0);
-$('previous').onclick = () => play.show(play.game.shown - 1);
-$('next').onclick = () => play.show(play.game.shown + 1);
+$('previous').onclick = () => play.step(-1);
+$('next').onclick = () => play.step(1);
+$('delete-line').onclick = () => play.deleteLine();
 $('last').onclick = () => play.show(play.game.length);
 $('copy-fen').onclick = () => copy('FEN', $('fen').value);
 $('copy-pgn').onclick = () => copy('PGN', play.game.pgn(...players()));
