@@ -18,8 +18,8 @@
 #   package admits would run it (no require of ES modules).
 # - The demo page's parts that need no browser under node's test runner, and
 #   the page in chromium and firefox-esr with and without cross-origin
-#   isolation, from the installed package, its clocks and its dead ends at
-#   three sizes (web/demo/dead-end-test.mjs); the package's interface, its
+#   isolation, from the installed package, its clocks, its side lines,
+#   premoves and rematch, and its dead ends at three sizes (web/demo/dead-end-test.mjs); the package's interface, its
 #   failures and an esbuild bundle in chromium and firefox-esr
 #   (web/test/package-test.mjs); screenshots in build-wasm/screenshots/.
 set -e
@@ -86,6 +86,7 @@ echo "== demo page in node, chromium and firefox-esr"
 node --test web/demo/page.test.mjs web/demo/clock.test.mjs web/demo/variation.test.mjs || fail "the demo page's parts"
 node web/demo/browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page"
 node web/demo/clock-browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's clocks"
+node web/demo/lines-browser-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's side lines, premoves and rematch"
 node web/demo/dead-end-test.mjs "$scratch/node_modules/quarn" "$wasm/screenshots" || fail "the demo page's dead ends"
 echo "== the package in chromium and firefox-esr"
 node web/test/package-test.mjs "$scratch/node_modules/quarn" "$scratch" "$wasm/screenshots" || fail "the package in the browsers"

@@ -366,8 +366,8 @@ export class Play {
     if (!game.atEnd) {
       const { move } = game.shownNode;
       const where = move ? `the position after ${moveName(move)}` : 'the start position';
-      const line = game.onMainLine ? '' : ' in a side line';
-      return `Showing ${where}${line}. A move here is a side line. Press End or click the last move to return to the game.`;
+      if (!game.onMainLine) return `Showing ${where} in a side line. Press End to return to the game.`;
+      return `Showing ${where}. Press End or click the last move to return to the game.`;
     }
     if (game.result) return game.result.text;
     if (this.session.state === 'starting') return 'The engine is starting.';
