@@ -18,8 +18,9 @@
 #   package admits would run it (no require of ES modules).
 # - The demo page's parts that need no browser under node's test runner, and
 #   the page in chromium and firefox-esr with and without cross-origin
-#   isolation, from the installed package, its clocks, its side lines,
-#   premoves and rematch, and its dead ends at three sizes (web/demo/dead-end-test.mjs); the package's interface, its
+#   isolation, from the installed package, its clocks and its dead ends at
+#   three sizes (web/demo/dead-end-test.mjs), its side lines, premoves and
+#   rematch (web/demo/lines-browser-test.mjs); the package's interface, its
 #   failures and an esbuild bundle in chromium and firefox-esr
 #   (web/test/package-test.mjs); screenshots in build-wasm/screenshots/.
 set -e
