@@ -11,17 +11,14 @@
 // Usage: node lines-browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default;
 // SIZE=desktop, phone or landscape runs that size alone)
 import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
 import { Chess } from 'chess.js';
-import { Launch_Browser } from './browser.mjs';
-import { Serve } from './serve.mjs';
+import { runPageTest } from './page-runs.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
 const browsers = chosen.length ? chosen : ['chromium', 'firefox'];
 mkdirSync(output, { recursive: true });
 // Waits are for the engine's moves and searches, never measured.
 const WAIT = { timeout: 60000 };
-const SIZES = [['desktop', { width: 1280, height: 800 }], ['phone', { width: 390, height: 844 }], ['landscape', { width: 844, height: 390 }]];
 
 // After 1. e4, the engine (Black) to move: 2. Nf3 stays legal whatever it plays.
 const AFTER_E4 = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1';
@@ -189,55 +186,25 @@ async function rematch(page, shot) {
   await shot(page, 'lines-5-rematch');
 }
 
-let failed = false;
-for (const name of browsers) {
-  const { browser, close } = await Launch_Browser(name);
-  try {
-    for (const isolated of [true, false]) {
-      const server = await Serve(engineFolder, 0, isolated);
-      for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
-        const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
-        const page = await browser.newPage();
-        const problems = [];
-        page.on('pageerror', (error) => problems.push(error.message));
-        page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
-        let last = '';
-        // The whole page, with the move list in view in the panel beside the board on a desktop.
-        const shot = async (page, step) => {
-          last = step;
-          await page.waitForFunction(() => !document.querySelector('cg-board piece.anim, cg-board piece.fading'), WAIT);
-          await page.evaluate((desktop) => {
-            document.activeElement?.blur();
-            if (desktop) document.querySelector('#moves').scrollIntoView({ block: 'nearest' });
-            window.scrollTo(0, 0);
-          }, size === 'desktop');
-          await page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage: size !== 'desktop' });
-        };
-        const began = Date.now();
-        try {
-          await page.setViewport(viewport);
-          await page.goto(`http://127.0.0.1:${server.address().port}/`);
-          await page.waitForSelector('#engine[data-uciok-milliseconds]', WAIT);
-          await page.select('#strength', 'full');
-          await page.select('#movetime', '500');
-          const lines = await sideLines(page, shot);
-          await page.select('#movetime', '2000');
-          const premoved = await premoves(page, shot);
-          await rematch(page, shot);
-          check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
-          console.log(`PASS ${run} side lines (${Math.round((Date.now() - began) / 1000)} s): ${lines}; ${premoved}`);
-        } catch (error) {
-          console.log(`FAIL ${run} side lines${last && ` after the screenshot ${last}`}: ${error.message}`);
-          await page.screenshot({ path: join(output, `${run}-failed.png`), fullPage: true }).catch(() => {});
-          failed = true;
-        } finally {
-          await page.close();
-        }
-      }
-      server.close();
-    }
-  } finally {
-    await close();
-  }
+// A screenshot once the board has stopped moving, with the move list in view
+// in a panel that scrolls.
+async function settledShot(page, shot, step) {
+  await page.waitForFunction(() => !document.querySelector('cg-board piece.anim, cg-board piece.fading'), WAIT);
+  await page.$eval('#moves', (e) => e.scrollIntoView({ block: 'nearest' }));
+  await shot(page, step);
 }
-process.exit(failed ? 1 : 0);
+
+const passed = await runPageTest({
+  what: 'side lines', engineFolder, output, browsers, wholePage: ['phone', 'landscape'],
+  test: async (page, shot) => {
+    const settled = (page, step) => settledShot(page, shot, step);
+    await page.select('#strength', 'full');
+    await page.select('#movetime', '500');
+    const lines = await sideLines(page, settled);
+    await page.select('#movetime', '2000');
+    const premoved = await premoves(page, settled);
+    await rematch(page, settled);
+    return `${lines}; ${premoved}`;
+  },
+});
+process.exit(passed ? 0 : 1);
