@@ -66,6 +66,29 @@ const pieceOn = (page, square) => page.$$eval('cg-board piece', (pieces, key) =>
   return piece ? (piece.classList.contains('white') ? 'w' : 'b') + { pawn: 'p', knight: 'n', bishop: 'b', rook: 'r', queen: 'q', king: 'k' }[piece.classList[1]] : null;
 }, square);
 
+// Holds the engine's bestmove lines back from the page while
+// window.holdBestmove is set, so that a premove is made while the engine
+// thinks however slow the machine; releaseBestmoves() gives them to it.
+function holdBestmoves(page) {
+  return page.evaluateOnNewDocument(() => {
+    const Original = Worker;
+    const held = (window.heldBestmoves = []);
+    window.Worker = class extends Original {
+      set onmessage(handler) {
+        super.onmessage = (event) => (window.holdBestmove && typeof event.data === 'string' && event.data.startsWith('bestmove') ? held.push(() => handler(event)) : handler(event));
+      }
+      get onmessage() {
+        return super.onmessage;
+      }
+    };
+  });
+}
+
+const releaseBestmoves = (page) => page.evaluate(() => {
+  window.holdBestmove = false;
+  for (const give of window.heldBestmoves.splice(0)) give();
+});
+
 async function newGameFromFen(page, fen) {
   await page.$eval('#fen', (e, text) => (e.value = text), fen);
   await page.click('#fen-form button[type=submit]');
@@ -132,8 +155,10 @@ async function sideLines(page, shot) {
   return `${sans.join(' ')} ${line}, analysed ${uci[0]}`;
 }
 
-// A premove while the engine thinks, and whether the game took it.
+// A new game from fen where the engine moves first, its move held back, and
+// a premove made while it thinks.
 async function premove(page, fen, move) {
+  await page.evaluate(() => (window.holdBestmove = true));
   await newGameFromFen(page, fen);
   await waitStatus(page, 'Quarn is thinking', 'the engine to move');
   await clickSquare(page, move.slice(0, 2));
@@ -154,12 +179,14 @@ async function premoves(page, shot) {
   await clickSquare(page, 'f7');
   await page.waitForFunction(() => document.querySelector('#status').textContent.includes('premove'), WAIT);
   await shot(page, 'lines-3-premove');
+  await releaseBestmoves(page);
   await waitMoves(page, 1, 'the engine takes the queen');
   await waitStatus(page, 'Quarn played 2... exd5. Your move', 'the premove dropped');
   check((await premoveSquares(page)) === 0 && (await pageMoves(page)).length === 1, 'the premove was not dropped');
   // Played at once in a timed game, the clock pressed.
   await page.select('#time-control', '1+0');
   await premove(page, AFTER_E4, 'g1f3');
+  await releaseBestmoves(page);
   await waitMoves(page, 2, 'the engine\'s move and the premove');
   check((await pageMoves(page))[1] === 'g1f3', `the premove did not follow: ${(await pageMoves(page)).join(' ')}`);
   check(await page.$eval('#clocks [data-side="b"]', (e) => e.classList.contains('running')), "the engine's clock does not run after the premove");
@@ -195,13 +222,12 @@ async function settledShot(page, shot, step) {
 }
 
 const passed = await runPageTest({
-  what: 'side lines', engineFolder, output, browsers, wholePage: ['phone', 'landscape'],
+  what: 'side lines', engineFolder, output, browsers, wholePage: ['phone', 'landscape'], prepare: holdBestmoves,
   test: async (page, shot) => {
     const settled = (page, step) => settledShot(page, shot, step);
     await page.select('#strength', 'full');
     await page.select('#movetime', '500');
     const lines = await sideLines(page, settled);
-    await page.select('#movetime', '2000');
     const premoved = await premoves(page, settled);
     await rematch(page, settled);
     return `${lines}; ${premoved}`;

@@ -9,12 +9,12 @@ import { Serve } from './serve.mjs';
 const SIZES = [['desktop', { width: 1280, height: 800 }], ['phone', { width: 390, height: 844 }], ['landscape', { width: 844, height: 390 }]];
 
 // Runs test(page, shot, size) in each run on the page at path once its
-// engine is ready; test resolves with a summary for the PASS line, and
+// engine is ready, after prepare(page) before the page loads; test resolves with a summary for the PASS line, and
 // shot(page, step) saves a screenshot named after the run and the step,
 // from the top of the page, of the whole page at the sizes wholePage names
 // (in landscape, where the board alone fills the window, by default).
 // Resolves with true when every run passed.
-export async function runPageTest({ what, engineFolder, output, browsers, path = '/', wholePage = ['landscape'], test }) {
+export async function runPageTest({ what, engineFolder, output, browsers, path = '/', wholePage = ['landscape'], prepare = async () => {}, test }) {
   let passed = true;
   for (const name of browsers) {
     const { browser, close } = await Launch_Browser(name);
@@ -36,6 +36,7 @@ export async function runPageTest({ what, engineFolder, output, browsers, path =
           const began = Date.now();
           try {
             await page.setViewport(viewport);
+            await prepare(page);
             await page.goto(`http://127.0.0.1:${server.address().port}${path}`);
             await page.waitForSelector('#engine[data-uciok-milliseconds]', { timeout: 60000 });
             const summary = await test(page, shot, size);
