@@ -131,7 +131,7 @@ async function sideLines(page, shot) {
   await page.keyboard.press('ArrowRight');
   check((await current(page)) === '2. Nc3', `→ in the side line shows "${await current(page)}"`);
   check((await pageMoves(page)).join(' ') === played.join(' '), `the game's moves became ${(await pageMoves(page)).join(' ')}`);
-  await shot(page, 'lines-1-side-line');
+  await shot(page, 'lines-1-side-line', '#moves');
   await page.click('#copy-pgn');
   const pgn = await value(page, '#copy-text');
   const main = new Chess();
@@ -201,6 +201,8 @@ async function rematch(page, shot) {
   check(await page.$eval('#rematch', (e) => e.hidden), 'Rematch is offered before the game ends');
   await page.click('#resign');
   await waitStatus(page, 'White resigned: Black wins.', 'the resignation');
+  check(!(await page.$eval('#rematch', (e) => e.hidden)), 'Rematch is not offered after the resignation');
+  await shot(page, 'lines-5-resigned');
   await page.select('#time-control', '');
   await page.click('#rematch');
   await waitStatus(page, 'Your move: you play Black.', 'the rematch');
@@ -210,21 +212,21 @@ async function rematch(page, shot) {
   check((await text(page, '#clocks [data-side="w"] .time')) === '01:00', `the rematch's clock shows ${await text(page, '#clocks [data-side="w"] .time')}`);
   await typeMove(page, 'e5');
   await waitMoves(page, 2, 'a move as Black in the rematch');
-  await shot(page, 'lines-5-rematch');
+  await shot(page, 'lines-6-rematch');
 }
 
-// A screenshot once the board has stopped moving, with the move list in view
-// in a panel that scrolls.
-async function settledShot(page, shot, step) {
+// A screenshot once the board has stopped moving, with the part of a panel
+// that scrolls in view that the step is about: the status, or the move list.
+async function settledShot(page, shot, step, view) {
   await page.waitForFunction(() => !document.querySelector('cg-board piece.anim, cg-board piece.fading'), WAIT);
-  await page.$eval('#moves', (e) => e.scrollIntoView({ block: 'nearest' }));
+  await page.$eval(view, (e) => e.scrollIntoView({ block: 'nearest' }));
   await shot(page, step);
 }
 
 const passed = await runPageTest({
   what: 'side lines', engineFolder, output, browsers, wholePage: ['phone', 'landscape'], prepare: holdBestmoves,
   test: async (page, shot) => {
-    const settled = (page, step) => settledShot(page, shot, step);
+    const settled = (page, step, view = '#status') => settledShot(page, shot, step, view);
     await page.select('#strength', 'full');
     await page.select('#movetime', '500');
     const lines = await sideLines(page, settled);
