@@ -19,10 +19,10 @@
 # - The demo page's parts that need no browser under node's test runner, and
 #   the page in chromium and firefox-esr with and without cross-origin
 #   isolation, from the installed package, its clocks, its looks, its kept
-#   games, its review and its dead ends at three sizes (web/demo/*-test.mjs); the
-#   package's interface, its failures and an esbuild bundle in chromium and
-#   firefox-esr (web/test/package-test.mjs); screenshots in
-#   build-wasm/screenshots/.
+#   games, its review, its side lines, premoves and rematch and its dead
+#   ends at three sizes (web/demo/*-test.mjs); the package's interface, its
+#   failures and an esbuild bundle in chromium and firefox-esr
+#   (web/test/package-test.mjs); screenshots in build-wasm/screenshots/.
 set -e
 cd "$(dirname "$0")/.."
 . scripts/program-tests.sh
@@ -89,7 +89,7 @@ node --test web/demo/*.test.mjs || fail "the demo page's parts"
 # browsers and the package's test at the same time; each log is shown whole
 # once all are done.
 page_tests() {
-    for test in browser-test clock-browser-test looks-browser-test kept-browser-test review-browser-test dead-end-test; do
+    for test in browser-test clock-browser-test looks-browser-test kept-browser-test review-browser-test lines-browser-test dead-end-test; do
         node "web/demo/$test.mjs" "$scratch/node_modules/quarn" "$wasm/screenshots" "$1" ||
             echo "FAILED: the demo page's $test in $1"
     done
