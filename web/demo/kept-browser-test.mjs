@@ -11,15 +11,13 @@
 // SIZE=desktop, phone or landscape runs that size alone)
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Launch_Browser } from './browser.mjs';
-import { Serve } from './serve.mjs';
+import { runPageTest } from './page-runs.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
 const browsers = chosen.length ? chosen : ['chromium', 'firefox'];
 mkdirSync(output, { recursive: true });
 // Waits are for the engine's start and moves, never measured.
 const WAIT = { timeout: 60000 };
-const SIZES = [['desktop', { width: 1280, height: 800 }], ['phone', { width: 390, height: 844 }], ['landscape', { width: 844, height: 390 }]];
 // The settings chosen before the game, by the ids of their fields.
 const SETTINGS = { side: 'w', strength: 'Beginner', 'time-control': '3+2', movetime: '2000', multipv: '2' };
 
@@ -198,57 +196,15 @@ async function badStorage(browser, url) {
   }
 }
 
-let failed = false;
-for (const name of browsers) {
-  const { browser, close } = await Launch_Browser(name);
-  try {
-    for (const isolated of [true, false]) {
-      const server = await Serve(engineFolder, 0, isolated);
-      for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
-        const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
-        // A context of its own, as a first visit: nothing kept by the last run's page.
-        const context = await browser.createBrowserContext();
-        const page = await context.newPage();
-        const problems = [];
-        page.on('pageerror', (error) => problems.push(error.message));
-        page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
-        let last = '';
-        // From the top of the page, where the board and the clocks are, or
-        // with the part called into view; the whole page in landscape, where
-        // the board alone fills the window.
-        const shot = async (page, step, part = null) => {
-          last = step;
-          await page.evaluate((part) => {
-            document.activeElement?.blur();
-            if (part) document.querySelector(part).scrollIntoView();
-            else window.scrollTo(0, 0);
-          }, part);
-          await page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage: size === 'landscape' });
-        };
-        const began = Date.now();
-        try {
-          await page.setViewport(viewport);
-          await page.goto(`http://127.0.0.1:${server.address().port}/`);
-          await ready(page);
-          const moves = await reloaded(page, shot);
-          await finished(page, shot, moves);
-          await pgnRoundTrip(page, moves, join(output, `${run}-kept.pgn`));
-          await shareLink(browser, page, viewport, moves, shot);
-          if (size === 'desktop') await badStorage(browser, `http://127.0.0.1:${server.address().port}/`);
-          check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
-          console.log(`PASS ${run} kept games (${Math.round((Date.now() - began) / 1000)} s): ${moves}`);
-        } catch (error) {
-          console.log(`FAIL ${run} kept games${last && ` after the screenshot ${last}`}: ${error.message}`);
-          await page.screenshot({ path: join(output, `${run}-kept-failed.png`), fullPage: true }).catch(() => {});
-          failed = true;
-        } finally {
-          await context.close();
-        }
-      }
-      server.close();
-    }
-  } finally {
-    await close();
-  }
-}
-process.exit(failed ? 1 : 0);
+const passed = await runPageTest({
+  what: 'kept games', engineFolder, output, browsers,
+  test: async (page, shot, size, { browser, viewport, url, run }) => {
+    const moves = await reloaded(page, shot);
+    await finished(page, shot, moves);
+    await pgnRoundTrip(page, moves, join(output, `${run}-kept.pgn`));
+    await shareLink(browser, page, viewport, moves, shot);
+    if (size === 'desktop') await badStorage(browser, url);
+    return moves;
+  },
+});
+process.exit(passed ? 0 : 1);

@@ -12,16 +12,13 @@
 // Usage: node looks-browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default;
 // SIZE=desktop, phone or landscape runs that size alone)
 import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
-import { Launch_Browser } from './browser.mjs';
-import { Serve } from './serve.mjs';
+import { runPageTest } from './page-runs.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
 const browsers = chosen.length ? chosen : ['chromium', 'firefox'];
 mkdirSync(output, { recursive: true });
 // Waits are for the engine's start and its move, never measured.
 const WAIT = { timeout: 60000 };
-const SIZES = [['desktop', { width: 1280, height: 800 }], ['phone', { width: 390, height: 844 }], ['landscape', { width: 844, height: 390 }]];
 // The page's background in each theme, as theme.css sets it.
 const BACKGROUND = { light: 'rgb(244, 241, 234)', dark: 'rgb(28, 27, 25)' };
 // chessground's brown board: its light squares, and the dark ones as its
@@ -236,55 +233,17 @@ async function runChecks(page, theme, shot) {
   return `coordinates ${font} px`;
 }
 
-let failed = false;
-for (const name of browsers) {
-  for (const theme of ['light', 'dark']) {
-    const { browser, close } = await Launch_Browser(name, { 'layout.css.prefers-color-scheme.content-override': FIREFOX_THEME[theme] });
-    try {
-      for (const isolated of [true, false]) {
-        const server = await Serve(engineFolder, 0, isolated);
-        for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
-          const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
-          // A context of its own, so that each run starts with nothing kept.
-          const context = await browser.createBrowserContext();
-          const page = await context.newPage();
-          const problems = [];
-          page.on('pageerror', (error) => problems.push(error.message));
-          page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
-          let last = '';
-          const shot = async (step) => {
-            last = step;
-            // The pieces at rest: a move's slide is no look of the page.
-            await page.waitForFunction(() => !document.querySelector('#board piece.anim'), WAIT);
-            // The opening in view where the panel scrolls, the board's top where the page does.
-            await page.evaluate(() => {
-              document.activeElement?.blur();
-              document.getElementById('opening').scrollIntoView({ block: 'center' });
-              window.scrollTo(0, 0);
-            });
-            await page.screenshot({ path: join(output, `${run}-looks-${step}.png`), fullPage: size === 'landscape' });
-          };
-          const began = Date.now();
-          try {
-            await page.setViewport(viewport);
-            await useTheme(page, name, theme);
-            await page.goto(`http://127.0.0.1:${server.address().port}/`);
-            const told = await runChecks(page, theme, shot);
-            check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
-            console.log(`PASS ${run} looks ${theme} (${Math.round((Date.now() - began) / 1000)} s): ${told}`);
-          } catch (error) {
-            console.log(`FAIL ${run} looks ${theme}${last && ` after the screenshot ${last}`}: ${error.message}`);
-            await page.screenshot({ path: join(output, `${run}-looks-${theme}-failed.png`), fullPage: true }).catch(() => {});
-            failed = true;
-          } finally {
-            await context.close();
-          }
-        }
-        server.close();
-      }
-    } finally {
-      await close();
-    }
-  }
+let passed = true;
+for (const theme of ['light', 'dark']) {
+  passed = await runPageTest({
+    what: `looks ${theme}`, engineFolder, output, browsers,
+    firefoxPrefs: { 'layout.css.prefers-color-scheme.content-override': FIREFOX_THEME[theme] },
+    prepare: (page, name) => useTheme(page, name, theme),
+    test: (page, shot) => runChecks(page, theme, async (step) => {
+      // The pieces at rest (a move's slide is no look of the page), the opening in view.
+      await page.waitForFunction(() => !document.querySelector('#board piece.anim'), WAIT);
+      await shot(page, `looks-${step}`, '#opening');
+    }),
+  }) && passed;
 }
-process.exit(failed ? 1 : 0);
+process.exit(passed ? 0 : 1);

@@ -9,19 +9,27 @@ import { Serve } from './serve.mjs';
 
 const SIZES = [['desktop', { width: 1280, height: 800 }], ['phone', { width: 390, height: 844 }], ['landscape', { width: 844, height: 390 }]];
 
-// Runs test(page, shot, size) in each run on the page at path once its
-// engine is ready, after prepare(page) before the page loads; test resolves with a summary for the PASS line, and
-// shot(page, step) saves a screenshot named after the run and the step,
-// from the top of the page, of the whole page at the sizes wholePage names
-// (in landscape, where the board alone fills the window, by default).
-// Resolves with true when every run passed.
-export async function runPageTest({ what, engineFolder, output, browsers, path = '/', wholePage = ['landscape'], prepare = async () => {}, test }) {
+// Runs test(page, shot, size, { browser, viewport, url, run }) in each run on
+// the page at path once its engine is ready, after prepare(page, name)
+// before the page loads, in browsers started with firefoxPrefs besides the
+// usual ones (firefox takes some settings only at its start); test resolves
+// with a summary for the PASS line, and shot(page, step, part) saves a
+// screenshot named after the run and the step, from the top of the page
+// and its panel, or with the part (a selector) scrolled into view, of the
+// whole page at the sizes wholePage names (in landscape, where the board
+// alone fills the window, by default). Resolves with true when every run
+// passed.
+export async function runPageTest({
+  what, engineFolder, output, browsers, path = '/', wholePage = ['landscape'], firefoxPrefs = {},
+  prepare = async () => {}, test,
+}) {
   let passed = true;
   for (const name of browsers) {
-    const { browser, close } = await Launch_Browser(name);
+    const { browser, close } = await Launch_Browser(name, firefoxPrefs);
     try {
       for (const isolated of [true, false]) {
         const server = await Serve(engineFolder, 0, isolated);
+        const url = `http://127.0.0.1:${server.address().port}/`;
         for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
           const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
           // A context of its own, as a first visit: nothing kept by the last run's page.
@@ -31,23 +39,28 @@ export async function runPageTest({ what, engineFolder, output, browsers, path =
           page.on('pageerror', (error) => problems.push(error.message));
           page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
           let last = '';
-          const shot = async (page, step) => {
+          const shot = async (page, step, part = null) => {
             last = step;
-            await page.evaluate(() => (document.activeElement?.blur(), window.scrollTo(0, 0)));
+            await page.evaluate((part) => {
+              document.activeElement?.blur();
+              window.scrollTo(0, 0);
+              document.getElementById('panel').scrollTo(0, 0);
+              if (part) document.querySelector(part).scrollIntoView({ block: 'nearest' });
+            }, part);
             await page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage: wholePage.includes(size) });
           };
           const began = Date.now();
           try {
             await page.setViewport(viewport);
-            await prepare(page);
-            await page.goto(`http://127.0.0.1:${server.address().port}${path}`);
+            await prepare(page, name);
+            await page.goto(new URL(path, url).href);
             await page.waitForSelector('#engine[data-uciok-milliseconds]', { timeout: 60000 });
-            const summary = await test(page, shot, size);
+            const summary = await test(page, shot, size, { browser, viewport, url, run });
             if (problems.length) throw new Error(`the page reported: ${problems.join('; ')}`);
             console.log(`PASS ${run} ${what} (${Math.round((Date.now() - began) / 1000)} s): ${summary}`);
           } catch (error) {
             console.log(`FAIL ${run} ${what}${last && ` after the screenshot ${last}`}: ${error.message}`);
-            await page.screenshot({ path: join(output, `${run}-failed.png`), fullPage: true }).catch(() => {});
+            await page.screenshot({ path: join(output, `${run}-${what.replaceAll(' ', '-')}-failed.png`), fullPage: true }).catch(() => {});
             passed = false;
           } finally {
             await context.close();

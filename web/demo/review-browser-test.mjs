@@ -11,16 +11,13 @@
 // Usage: node review-browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default;
 // SIZE=desktop, phone or landscape runs that size alone)
 import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
-import { Launch_Browser } from './browser.mjs';
-import { Serve } from './serve.mjs';
+import { runPageTest } from './page-runs.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
 const browsers = chosen.length ? chosen : ['chromium', 'firefox'];
 mkdirSync(output, { recursive: true });
 // Waits are for the engine's moves and searches, never measured.
 const WAIT = { timeout: 60000 };
-const SIZES = [['desktop', { width: 1280, height: 800 }], ['phone', { width: 390, height: 844 }], ['landscape', { width: 844, height: 390 }]];
 
 // White, a queen up, mates by 1. Qd8#; 1. Qh6?? gives the queen to gxh6.
 const QUEEN_HANGS = '6k1/5ppp/8/8/8/8/3Q1PPP/6K1 w - - 0 1';
@@ -128,55 +125,16 @@ async function findings(page, shot) {
   return accuracy;
 }
 
-let failed = false;
-for (const name of browsers) {
-  const { browser, close } = await Launch_Browser(name);
-  try {
-    for (const isolated of [true, false]) {
-      const server = await Serve(engineFolder, 0, isolated);
-      for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
-        const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
-        const page = await browser.newPage();
-        const problems = [];
-        page.on('pageerror', (error) => problems.push(error.message));
-        page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
-        let last = '';
-        // The part of the panel in question (#top or #review) in view with
-        // the board: the whole page on a phone upright, where the page
-        // scrolls, the panel scrolled to it elsewhere, where the panel
-        // scrolls beside the board.
-        const shot = async (page, step, part = '#review') => {
-          last = step;
-          await page.evaluate((selector) => {
-            document.activeElement?.blur();
-            window.scrollTo(0, 0);
-            document.querySelector('#panel').scrollTo(0, 0);
-            document.querySelector(selector).scrollIntoView({ block: 'end' });
-          }, part);
-          await page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage: size === 'phone' });
-        };
-        const began = Date.now();
-        try {
-          await page.setViewport(viewport);
-          await page.goto(`http://127.0.0.1:${server.address().port}/`);
-          await page.waitForSelector('#engine[data-uciok-milliseconds]', WAIT);
-          await hint(page, shot);
-          const status = await reviewedGame(page);
-          const accuracy = await findings(page, shot);
-          check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
-          console.log(`PASS ${run} review (${Math.round((Date.now() - began) / 1000)} s): ${status} ${accuracy}`);
-        } catch (error) {
-          console.log(`FAIL ${run} review${last && ` after the screenshot ${last}`}: ${error.message}`);
-          await page.screenshot({ path: join(output, `${run}-failed.png`), fullPage: true }).catch(() => {});
-          failed = true;
-        } finally {
-          await page.close();
-        }
-      }
-      server.close();
-    }
-  } finally {
-    await close();
-  }
-}
-process.exit(failed ? 1 : 0);
+const passed = await runPageTest({
+  what: 'review', engineFolder, output, browsers, wholePage: ['phone'],
+  test: async (page, shot) => {
+    // The part of the panel in question (#top or #review) in view with the
+    // board: the whole page on a phone upright, where the page scrolls.
+    const view = (page, step, part = '#review') => shot(page, step, part);
+    await hint(page, view);
+    const status = await reviewedGame(page);
+    const accuracy = await findings(page, view);
+    return `${status} ${accuracy}`;
+  },
+});
+process.exit(passed ? 0 : 1);
