@@ -32,6 +32,7 @@ export function renderLines(list, analysis) {
       const part = document.createElement('span');
       part.className = name;
       part.textContent = text;
+      if (name === 'san') part.title = text;
       item.append(part);
     }
     item.setAttribute('aria-label', `${scoreWords(line.score)}, depth ${line.depth}: ${line.san}`);
