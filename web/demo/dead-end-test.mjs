@@ -111,11 +111,13 @@ async function layout(browser, port, size, shot) {
     const pieceZ = await page.$eval('cg-board piece', (e) => Number(getComputedStyle(e).zIndex) || 0);
     check(coords.font >= 11 && coords.z > pieceZ, `the file letters are ${coords.font} px at z-index ${coords.z}, the pieces at ${pieceZ}`);
 
-    // Ten moves each at the lowest level: the page and the panel never scroll, the list keeps the last move in view.
+    // Ten moves each at the lowest level (fewer when the engine's play ends
+    // the game first): the page and the panel never scroll, the list keeps
+    // the last move in view.
     await page.select('#strength', 'Beginner');
     await page.select('#movetime', '500');
     const chess = new Chess();
-    for (let number = 1; number <= 10; number++) {
+    for (let number = 1; number <= 10 && !chess.isGameOver(); number++) {
       const move = chess.moves({ verbose: true }).find((m) => !m.captured && m.piece !== 'k') ?? chess.moves({ verbose: true })[0];
       chess.move(move);
       await typeMove(page, move.lan);
