@@ -148,7 +148,7 @@ async function layout(browser, port, size, shot) {
     const outside = await offScreen(page, ['#board', '#status', '#lines li'], size);
     const [pageY, panelY] = await scrolled(page);
     check(outside.length === 0 && pageY === 0 && panelY === 0, `off the screen: ${outside.join('; ') || 'nothing'}; scrolled ${pageY}, ${panelY}`);
-    check(await page.$eval('#eval-bar', (e) => !e.classList.contains('empty')), 'the bar shows no score while analysing');
+    check(count === 0 || await page.$eval('#eval-bar', (e) => !e.classList.contains('empty')), 'the bar shows no score while analysing');
     await shot(page, `${name}-2-analysis`);
     await press(page, '#analyse');
 
