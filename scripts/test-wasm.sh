@@ -18,8 +18,9 @@
 #   package admits would run it (no require of ES modules).
 # - The demo page's parts that need no browser under node's test runner, and
 #   the page in chromium and firefox-esr with and without cross-origin
-#   isolation, from the installed package, its clocks and its dead ends at
-#   three sizes (web/demo/dead-end-test.mjs); the package's interface, its
+#   isolation, from the installed package, its clocks, its looks, its kept
+#   games, its review, its side lines, premoves and rematch and its dead
+#   ends at three sizes (web/demo/*-test.mjs); the package's interface, its
 #   failures and an esbuild bundle in chromium and firefox-esr
 #   (web/test/package-test.mjs); screenshots in build-wasm/screenshots/.
 set -e
@@ -83,22 +84,31 @@ node $old_node "$scratch/types/out/consumer.cjs" || fail "the TypeScript CommonJ
 
 echo "== demo page in node, chromium and firefox-esr"
 (cd web/demo && npm ci --silent --no-audit --no-fund) || fail "installing the demo's libraries"
-node --test web/demo/page.test.mjs web/demo/clock.test.mjs || fail "the demo page's parts"
-# The page's browser tests, one after another in each browser, the two
-# browsers and the package's test at the same time; each log is shown whole
-# once all are done.
+# The page's parts under node, and its browser tests in four runs at the
+# same time, the clocks' (the longest) beside the others one after another,
+# in each browser, and beside them the package's test; each log is shown
+# whole once all are done.
+{ node --test web/demo/*.test.mjs || echo "FAILED: the demo page's parts"; } >"$wasm/page-parts.log" 2>&1 &
+# page_tests BROWSER TEST...
 page_tests() {
-    for test in browser-test clock-browser-test dead-end-test; do
-        node "web/demo/$test.mjs" "$scratch/node_modules/quarn" "$wasm/screenshots" "$1" ||
-            echo "FAILED: the demo page's $test in $1"
+    browser=$1
+    shift
+    for test in "$@"; do
+        node "web/demo/$test.mjs" "$scratch/node_modules/quarn" "$wasm/screenshots" "$browser" ||
+            echo "FAILED: the demo page's $test in $browser"
     done
 }
-page_tests chromium >"$wasm/page-chromium.log" 2>&1 &
-page_tests firefox >"$wasm/page-firefox.log" 2>&1 &
+page_logs="page-parts"
+for browser in chromium firefox; do
+    page_tests $browser clock-browser-test >"$wasm/page-$browser-clocks.log" 2>&1 &
+    page_tests $browser browser-test looks-browser-test kept-browser-test review-browser-test lines-browser-test \
+        dead-end-test >"$wasm/page-$browser.log" 2>&1 &
+    page_logs="$page_logs page-$browser-clocks page-$browser"
+done
 { node web/test/package-test.mjs "$scratch/node_modules/quarn" "$scratch" "$wasm/screenshots" ||
     echo "FAILED: the package in the browsers"; } >"$wasm/package-browsers.log" 2>&1 &
 wait
-for log in page-chromium page-firefox package-browsers; do
+for log in $page_logs package-browsers; do
     echo "== $log"
     cat "$wasm/$log.log"
     ! grep -q '^FAILED' "$wasm/$log.log" || failed=1

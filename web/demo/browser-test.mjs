@@ -152,8 +152,9 @@ async function waitReady(page) {
 }
 
 // Opens the page and collects what it reports as wrong.
+// A page of its own context, as a first visit: nothing kept by an earlier page.
 async function openPage(browser, server, viewport) {
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
@@ -361,7 +362,7 @@ async function desktop(browser, server, isolated, shot) {
     check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
     return `ready ${started.ms} ms after the engine's start; ${lines.length} lines: ${lines[0].text}`;
   } finally {
-    await page.close();
+    await page.browserContext().close();
   }
 }
 
@@ -387,7 +388,7 @@ async function phone(browser, server, name, shot) {
     check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
     return `board ${Math.round(box.width)} px wide; ${touch ? 'touch' : 'clicks'}`;
   } finally {
-    await page.close();
+    await page.browserContext().close();
   }
 }
 
@@ -401,7 +402,7 @@ async function engineErrors(browser, isolated, shot) {
   const wasm = readdirSync(engineFolder).filter((file) => file.startsWith('quarn-web') && file.endsWith('.wasm'));
   for (const file of wasm) rmSync(join(folder, file));
   const server = await Serve(folder, 0, isolated);
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   // The page's workers, for the fault below.
   await page.evaluateOnNewDocument(() => {
     const Original = Worker;
@@ -444,7 +445,7 @@ async function engineErrors(browser, isolated, shot) {
     await shot(page, 'stopped-2-again');
     return `"${missing}"; "${stopped}"`;
   } finally {
-    await page.close();
+    await page.browserContext().close();
     server.close();
     rmSync(folder, { recursive: true, force: true });
   }

@@ -27,13 +27,13 @@ export function Browser_Arguments(profile) {
     ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 }
 
-// Starts the browser called name ('chromium' or 'firefox'); close() ends it
-// and removes its profile.
-export async function Launch_Browser(name) {
+// Starts the browser called name ('chromium' or 'firefox'), firefox with
+// firefoxPrefs besides; close() ends it and removes its profile.
+export async function Launch_Browser(name, firefoxPrefs = {}) {
   if (name === 'firefox') {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: Browser_Path(name), headless: true,
-      extraPrefsFirefox: { 'network.captive-portal-service.enabled': false, 'app.update.enabled': false },
+      extraPrefsFirefox: { 'network.captive-portal-service.enabled': false, 'app.update.enabled': false, ...firefoxPrefs },
     });
     return { browser, close: () => browser.close() };
   }

@@ -9,17 +9,14 @@
 // Usage: node clock-browser-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default;
 // SIZE=desktop, phone or landscape runs that size alone)
 import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
 import { Chess } from 'chess.js';
-import { Launch_Browser } from './browser.mjs';
-import { Serve } from './serve.mjs';
+import { runPageTest } from './page-runs.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
 const browsers = chosen.length ? chosen : ['chromium', 'firefox'];
 mkdirSync(output, { recursive: true });
 // Waits are for the engine's moves and the 3-second flag, never measured.
 const WAIT = { timeout: 60000 };
-const SIZES = [['desktop', { width: 1280, height: 800 }], ['phone', { width: 390, height: 844 }], ['landscape', { width: 844, height: 390 }]];
 
 // The engine, Black to move, is lost (a lone king against king and queen) or
 // winning (a queen up): it accepts a draw in the first and declines in the second.
@@ -156,49 +153,14 @@ async function drawOffers(page, shot) {
   return declined;
 }
 
-let failed = false;
-for (const name of browsers) {
-  const { browser, close } = await Launch_Browser(name);
-  try {
-    for (const isolated of [true, false]) {
-      const server = await Serve(engineFolder, 0, isolated);
-      for (const [size, viewport] of SIZES.filter(([s]) => !process.env.SIZE || s === process.env.SIZE)) {
-        const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}-${size}`;
-        const page = await browser.newPage();
-        const problems = [];
-        page.on('pageerror', (error) => problems.push(error.message));
-        page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
-        let last = '';
-        // From the top of the page, where the board and the clocks are; the
-        // whole page in landscape, where the board alone fills the window.
-        const shot = async (page, step) => {
-          last = step;
-          await page.evaluate(() => (document.activeElement?.blur(), window.scrollTo(0, 0)));
-          await page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage: size === 'landscape' });
-        };
-        const began = Date.now();
-        try {
-          await page.setViewport(viewport);
-          await page.goto(`http://127.0.0.1:${server.address().port}/?clock=3s+0`);
-          await page.waitForSelector('#engine[data-uciok-milliseconds]', WAIT);
-          const go = await timedGame(page, shot);
-          await flagFalls(page, shot);
-          await resignation(page, shot);
-          const declined = await drawOffers(page, shot);
-          check(problems.length === 0, `the page reported: ${problems.join('; ')}`);
-          console.log(`PASS ${run} clocks (${Math.round((Date.now() - began) / 1000)} s): ${go}; ${declined}`);
-        } catch (error) {
-          console.log(`FAIL ${run} clocks${last && ` after the screenshot ${last}`}: ${error.message}`);
-          await page.screenshot({ path: join(output, `${run}-failed.png`), fullPage: true }).catch(() => {});
-          failed = true;
-        } finally {
-          await page.close();
-        }
-      }
-      server.close();
-    }
-  } finally {
-    await close();
-  }
-}
-process.exit(failed ? 1 : 0);
+const passed = await runPageTest({
+  what: 'clocks', engineFolder, output, browsers, path: '/?clock=3s+0',
+  test: async (page, shot) => {
+    const go = await timedGame(page, shot);
+    await flagFalls(page, shot);
+    await resignation(page, shot);
+    const declined = await drawOffers(page, shot);
+    return `${go}; ${declined}`;
+  },
+});
+process.exit(passed ? 0 : 1);

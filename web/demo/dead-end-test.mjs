@@ -11,7 +11,8 @@
 //   in words, with Undo and New game going on from it;
 // - a .wasm whose download stalls, and one that is not found: the error box
 //   saying which, and Try again starting the engine.
-// Screenshots of each size go to the output folder.
+// Each with and without the cross-origin isolation headers, every page in a
+// context of its own; screenshots of each size go to the output folder.
 // Usage: node dead-end-test.mjs ENGINE_FOLDER OUTPUT_FOLDER [chromium] [firefox]   (both by default)
 import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -60,8 +61,9 @@ async function newGameFromFen(page, fen) {
   await page.$eval('#fen-form', (e) => e.requestSubmit());
 }
 
+// A page of its own context, as a first visit: nothing kept by an earlier page.
 async function openPage(browser, port, size, path = '/') {
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   const touch = size.phone && browserName === 'chromium';
   await page.setViewport({ width: size.width, height: size.height, ...(touch && { isMobile: true, hasTouch: true }) });
   // The engine's answers, replaced by window.bestmoveAnswer when the test sets it.
@@ -162,7 +164,7 @@ async function layout(browser, port, size, shot) {
     if (faults.length) throw new Error(faults.join('; '));
     return `${chess.history().length} plies unscrolled; board, status and ${count} lines in view`;
   } finally {
-    await page.close();
+    await page.browserContext().close();
   }
 }
 
@@ -225,17 +227,17 @@ async function deadEnds(browser, port, shot) {
     await waitMoves(page, 2, 'a new game after the answers');
     return `${ROOKLESS_RIGHTS} played as ${fen}; ${REFUSED.length} positions refused; 0000 and a wrong side's move told`;
   } finally {
-    await page.close();
+    await page.browserContext().close();
   }
 }
 
 // The engine's .wasm answered but never finished, then not found: the error
 // box says which, and Try again starts the engine once the files are back.
-async function loading(browser, shot) {
+async function loading(browser, isolated, shot) {
   const folder = mkdtempSync(join(tmpdir(), 'quarn-loading-'));
   cpSync(engineFolder, folder, { recursive: true });
   let stalling = true;
-  const server = await Serve(folder, 0, true, (path) => stalling && path.endsWith('.wasm'));
+  const server = await Serve(folder, 0, isolated, (path) => stalling && path.endsWith('.wasm'));
   const page = await openPage(browser, server.address().port, SIZES[2], '/?load-timeout=3');
   const errorText = async () => {
     await page.waitForSelector('#engine-error:not([hidden])', WAIT);
@@ -256,7 +258,7 @@ async function loading(browser, shot) {
     await waitReady(page);
     return `"${stalled}"; "${missing}"`;
   } finally {
-    await page.close();
+    await page.browserContext().close();
     server.close();
     rmSync(folder, { recursive: true, force: true });
   }
@@ -267,24 +269,27 @@ let browserName;
 for (const name of browsers) {
   const { browser, close } = await Launch_Browser(name);
   browserName = name;
-  const server = await Serve(engineFolder, 0, true);
-  const port = server.address().port;
-  let last = '';
-  const shot = (page, step) => ((last = step), page.screenshot({ path: join(output, `${name}-dead-ends-${step}.png`) }));
-  const parts = [...SIZES.map((size) => [`${size.width}x${size.height}`, () => layout(browser, port, size, shot)]),
-    ['dead ends', () => deadEnds(browser, port, shot)], ['loading', () => loading(browser, shot)]];
   try {
-    for (const [part, test] of parts) {
-      last = '';
-      try {
-        console.log(`PASS ${name} ${part}: ${await test()}`);
-      } catch (error) {
-        console.log(`FAIL ${name} ${part}${last && ` after the screenshot ${last}`}: ${error.message}`);
-        failed = true;
+    for (const isolated of [true, false]) {
+      const run = `${name}${isolated ? '' : '-not-isolated'}`;
+      const server = await Serve(engineFolder, 0, isolated);
+      const port = server.address().port;
+      let last = '';
+      const shot = (page, step) => ((last = step), page.screenshot({ path: join(output, `${run}-dead-ends-${step}.png`) }));
+      const parts = [...SIZES.map((size) => [`${size.width}x${size.height}`, () => layout(browser, port, size, shot)]),
+        ['dead ends', () => deadEnds(browser, port, shot)], ['loading', () => loading(browser, isolated, shot)]];
+      for (const [part, test] of parts) {
+        last = '';
+        try {
+          console.log(`PASS ${run} ${part}: ${await test()}`);
+        } catch (error) {
+          console.log(`FAIL ${run} ${part}${last && ` after the screenshot ${last}`}: ${error.message}`);
+          failed = true;
+        }
       }
+      server.close();
     }
   } finally {
-    server.close();
     await close();
   }
 }

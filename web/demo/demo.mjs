@@ -3,7 +3,9 @@
 // analysis, engine-session.mjs the engine.
 import { fillTimeControls } from './clock-view.mjs';
 import { EngineSession } from './engine-session.mjs';
+import { Keeper } from './kept.mjs';
 import { bindKeys } from './keys.mjs';
+import { writePgn } from './pgn-io.mjs';
 import { Play } from './play.mjs';
 import { Strength } from './strength.mjs';
 
@@ -12,6 +14,7 @@ const $ = (id) => document.getElementById(id);
 fillTimeControls($('time-control'), location.href);
 const strength = new Strength($('strength'), $('elo-row'), $('elo'), $('elo-value'));
 let play = null;
+let keeper = null;
 let shownState = null;
 
 // The engine's state on the page: the error with its Try again button, or
@@ -26,6 +29,7 @@ function engineChanged() {
     $('engine').textContent = `Engine: ready in ${session.readyMilliseconds} ms from its start, input by ${path}`;
     $('engine').dataset.uciokMilliseconds = String(session.readyMilliseconds);
     strength.fill(session.options);
+    keeper?.strengthFilled(strength);
   } else {
     $('engine').textContent = state === 'failed' ? 'Engine: not running' : 'Engine: starting';
     delete $('engine').dataset.uciokMilliseconds;
@@ -69,6 +73,7 @@ $('new-game').onclick = () => (clearCopy(), play.newGame());
 $('undo').onclick = () => play.undo();
 $('resign').onclick = () => play.resign();
 $('offer-draw').onclick = () => play.offerDraw();
+$('rematch').onclick = () => (clearCopy(), play.rematch());
 $('flip').onclick = () => play.flip();
 $('side').onchange = () => play.setSide($('side').value);
 $('strength').onchange = $('elo').oninput = () => {
@@ -77,12 +82,17 @@ $('strength').onchange = $('elo').oninput = () => {
 };
 $('multipv').onchange = () => play.refresh();
 $('analyse').onclick = () => play.toggleAnalysis();
+$('hint').onclick = () => play.review.askHint();
+$('review-start').onclick = () => play.review.start();
+$('review-cancel').onclick = () => play.review.cancel();
+$('review-depth').onchange = () => play.refresh();
 $('first').onclick = () => play.show(0);
-$('previous').onclick = () => play.show(play.game.shown - 1);
-$('next').onclick = () => play.show(play.game.shown + 1);
+$('previous').onclick = () => play.step(-1);
+$('next').onclick = () => play.step(1);
+$('delete-line').onclick = () => play.deleteLine();
 $('last').onclick = () => play.show(play.game.length);
 $('copy-fen').onclick = () => copy('FEN', $('fen').value);
-$('copy-pgn').onclick = () => copy('PGN', play.game.pgn(...players()));
+$('copy-pgn').onclick = () => copy('PGN', writePgn(keeper.current));
 
 $('move-form').onsubmit = (event) => {
   event.preventDefault();
@@ -120,5 +130,7 @@ bindKeys({
   a: () => play.toggleAnalysis(),
 });
 
+keeper = new Keeper(play, { players, copy });
+keeper.restore();
 play.refresh();
 session.start();

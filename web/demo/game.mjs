@@ -1,9 +1,11 @@
 // The game on the page, standard chess or Chess960: its start position, its
-// moves, the move the board shows, how it ended, and its PGN. rules.mjs
-// keeps the rules; this keeps the game.
+// moves with the side lines tried from earlier positions, the move the board
+// shows, how it ended, and its PGN. rules.mjs keeps the rules, variation.mjs
+// the tree of moves; this keeps the game.
 import { fen as chessFen, pgn as chessPgn } from 'chessops';
 import { engineMove, INITIAL_FEN, legalMove, makeSan, needsChess960, parseSan, positionFen, readFen } from './rules.mjs';
 import { uciMove } from './uci-lines.mjs';
+import { addMove, addPgnMoves, deleteLine, mainLine, mainLineNode, onMainLine, pathTo, positionCommand, rootNode, takeBack } from './variation.mjs';
 
 const COLOURS = { white: 'w', black: 'b' };
 
@@ -52,20 +54,47 @@ export class Game {
     const { position } = readFen(fen);
     this.chess960 = chess960 || needsChess960(position);
     this.startFen = positionFen(position, this.chess960);
-    this.positions = [position];
-    this.keys = [repetitionKey(position)];
-    this.moves = [];
-    this.shown = 0;
+    this.root = rootNode(position, repetitionKey(position)); // the tree of the game's moves and its side lines
+    this.shownNode = this.root; // the node whose position the board shows
     this.ending = null; // a result that the moves do not give: resignation, time, agreement
   }
 
+  // The nodes of the main line, the game against the engine: its start, then one a move.
+  get mainLine() {
+    return mainLine(this.root);
+  }
+
+  // The main line's positions (the first its start), repetition keys and move records.
+  get positions() {
+    return this.mainLine.map((node) => node.position);
+  }
+
+  get keys() {
+    return this.mainLine.map((node) => node.key);
+  }
+
+  get moves() {
+    return this.mainLine.slice(1).map((node) => node.move);
+  }
+
   get length() {
-    return this.moves.length;
+    return this.mainLine.length - 1;
+  }
+
+  // The ply of the main line that the board shows; in a side line, the ply
+  // of the main line's position that the side line leaves from.
+  get shown() {
+    return mainLineNode(this.shownNode).ply;
   }
 
   // True when the board shows the game's last position, where moves are made.
   get atEnd() {
-    return this.shown === this.length;
+    return this.shownNode === this.mainLine.at(-1);
+  }
+
+  // True when the board shows a position of the main line.
+  get onMainLine() {
+    return onMainLine(this.shownNode);
   }
 
   get result() {
@@ -74,13 +103,19 @@ export class Game {
 
   // The game's result as it stood after the first ply moves.
   resultAt(ply) {
-    if (ply === this.length && this.ending) return this.ending;
-    return gameResult(this.positions.slice(0, ply + 1), this.keys.slice(0, ply + 1));
+    return this.nodeResult(this.mainLine[ply]);
+  }
+
+  // How the game stands at node, of the main line or a side line.
+  nodeResult(node) {
+    if (node === this.mainLine.at(-1) && this.ending) return this.ending;
+    const path = pathTo(node);
+    return gameResult(path.map((at) => at.position), path.map((at) => at.key));
   }
 
   // The side to move at the end: 'w' or 'b'.
   get turn() {
-    return COLOURS[this.positions.at(-1).turn];
+    return COLOURS[this.mainLine.at(-1).position.turn];
   }
 
   // Plays a move ({ from, to, promotion }, SAN or coordinates) at the end: a
@@ -88,7 +123,15 @@ export class Game {
   // the engine writes it and from and to the squares the king or the piece
   // went between; null for a move that is not legal there.
   play(move) {
-    const position = this.positions.at(-1);
+    this.shownNode = this.mainLine.at(-1);
+    return this.playFromShown(move);
+  }
+
+  // Plays a move from the position shown, as play() does: at the end of the
+  // main line a move of the game, elsewhere a side line, or the move the
+  // line already goes on with; the board then shows the position after it.
+  playFromShown(move) {
+    const position = this.shownNode.position;
     const text = typeof move === 'string' ? move : null;
     const made = text === null ? legalMove(position, move)
       : /^[a-h][1-8][a-h][1-8][qrbn]?$/.test(text) ? legalMove(position, uciMove(text)) : parseSan(position, text);
@@ -100,11 +143,8 @@ export class Game {
       from: moved.slice(0, 2), to: moved.slice(2, 4), san: makeSan(position, made),
       lan: engineMove(position, made, this.chess960), color: COLOURS[position.turn], number: position.fullmoves,
     };
-    this.positions.push(after);
-    this.keys.push(repetitionKey(after));
-    this.moves.push(record);
-    this.shown = this.length;
-    return record;
+    this.shownNode = addMove(this.shownNode, record, after, repetitionKey(after));
+    return this.shownNode.move;
   }
 
   // Ends the game with result ({ text, score }) where it stands, unless it has ended.
@@ -112,45 +152,88 @@ export class Game {
     if (!this.result) this.ending = result;
   }
 
-  // Takes back the last move, and an end by resignation, time or agreement;
-  // false when there is no move.
+  // Takes back the last move, with the side lines tried instead of it, and
+  // an end by resignation, time or agreement; false when there is no move.
   undo() {
-    if (this.length === 0) return false;
+    if (!takeBack(this.root)) return false;
     this.ending = null;
-    this.positions.pop();
-    this.keys.pop();
-    this.moves.pop();
-    this.shown = this.length;
+    this.shownNode = this.mainLine.at(-1);
     return true;
   }
 
+  // Shows the position after the first ply moves of the main line.
   show(ply) {
-    this.shown = Math.max(0, Math.min(this.length, ply));
+    const line = this.mainLine;
+    this.shownNode = line[Math.max(0, Math.min(line.length - 1, ply))];
+  }
+
+  // Shows node, of the main line or a side line.
+  showNode(node) {
+    this.shownNode = node;
+  }
+
+  // Steps from the position shown along its line: back to the one before
+  // (-1) or on to the next (+1), where there is one.
+  step(delta) {
+    const next = delta < 0 ? this.shownNode.parent : this.shownNode.children[0];
+    if (next) this.shownNode = next;
+  }
+
+  // Deletes the side line that holds the node shown, from its first move, and
+  // shows the position it left from; false on the main line.
+  deleteLine() {
+    const from = deleteLine(this.shownNode);
+    if (from) this.shownNode = from;
+    return Boolean(from);
+  }
+
+  // The game as data to keep or share: its start, its moves as the engine
+  // writes them, and an end that its moves do not give.
+  get record() {
+    return { startFen: this.startFen, chess960: this.chess960, moves: this.moves.map((move) => move.lan), ending: this.ending };
+  }
+
+  // The game of a record; null when its FEN or one of its moves is not legal.
+  static fromRecord({ startFen, chess960, moves, ending }) {
+    if (checkFen(startFen).error) return null;
+    const game = new Game();
+    game.start(startFen, chess960);
+    if (!moves.every((move) => game.play(move))) return null;
+    if (ending) game.end(ending);
+    return game;
   }
 
   // The chessops position after the first ply moves, not to be changed.
   positionAt(ply) {
-    return this.positions[ply];
+    return this.mainLine[ply].position;
   }
 
   // Its FEN, with the rooks' files for castling in Chess960.
   fenAt(ply) {
-    return positionFen(this.positions[ply], this.chess960);
+    return this.nodeFen(this.mainLine[ply]);
+  }
+
+  nodeFen(node) {
+    return positionFen(node.position, this.chess960);
   }
 
   // The UCI position command of the position after ply moves, with the moves
   // that lead to it so that the engine sees repetitions.
   positionCommand(ply) {
-    const moves = this.moves.slice(0, ply).map((move) => move.lan);
-    const start = !this.chess960 && this.startFen === INITIAL_FEN ? 'startpos' : 'fen ' + this.startFen;
-    return `position ${start}${moves.length ? ' moves ' + moves.join(' ') : ''}`;
+    return this.nodeCommand(this.mainLine[ply]);
   }
 
-  // The game in PGN, with the players' names and its result so far; a game
-  // of Chess960 or from another position says so in its tags.
-  pgn(white, black) {
+  // The same for a node of the main line or a side line.
+  nodeCommand(node) {
+    return positionCommand(!this.chess960 && this.startFen === INITIAL_FEN ? 'startpos' : 'fen ' + this.startFen, node);
+  }
+
+  // The game in PGN, with the players' names, its date (today unless given),
+  // its result so far and its side lines in parentheses; a game of Chess960
+  // or from another position says so in its tags.
+  pgn(white, black, date = new Date().toISOString().slice(0, 10).replaceAll('-', '.')) {
     const headers = chessPgn.defaultHeaders();
-    headers.set('Date', new Date().toISOString().slice(0, 10).replaceAll('-', '.'));
+    headers.set('Date', date);
     headers.set('White', white);
     headers.set('Black', black);
     headers.set('Result', this.result?.score ?? '*');
@@ -160,12 +243,7 @@ export class Game {
       headers.set('FEN', this.startFen);
     }
     const game = chessPgn.defaultGame(() => headers);
-    let node = game.moves;
-    for (const { san } of this.moves) {
-      const child = new chessPgn.ChildNode({ san });
-      node.children.push(child);
-      node = child;
-    }
+    addPgnMoves(game.moves, this.root);
     return chessPgn.makePgn(game).trimEnd();
   }
 }

@@ -1,20 +1,26 @@
 // The list of the game's moves: a button per move, numbered as in a score
-// sheet, the move whose position the board shows marked as current.
+// sheet, the move whose position the board shows marked as current, the side
+// lines tried instead of a move after it (variation-list.mjs).
+import { sideLineItems } from './variation-list.mjs';
 
 // "12. Nf3" or "12... Nc6", as a move is named in the list and in the status.
 export function moveName(move) {
   return `${move.number}${move.color === 'w' ? '.' : '...'} ${move.san}`;
 }
 
-// Fills list with the game's moves; a click on one calls onShow(ply).
-export function renderMoves(list, game, onShow) {
+// Fills list with the game's moves; a click on one calls onShow(ply), on a
+// move of a side line onShowLine(its node id).
+export function renderMoves(list, game, onShow, onShowLine) {
   list.onclick = (event) => {
     const button = event.target.closest('button[data-ply]');
     if (button) onShow(Number(button.dataset.ply));
+    const lineButton = event.target.closest('button[data-node]');
+    if (lineButton) onShowLine(lineButton.dataset.node);
   };
   const items = [];
+  const nodes = game.mainLine;
   game.moves.forEach((move, index) => {
-    if (move.color === 'w' || items.length === 0) {
+    if (move.color === 'w' || items.length === 0 || items.at(-1).className === 'line') {
       const item = document.createElement('li');
       const number = document.createElement('span');
       number.className = 'number';
@@ -28,8 +34,9 @@ export function renderMoves(list, game, onShow) {
     button.textContent = move.san;
     button.dataset.ply = String(index + 1);
     button.setAttribute('aria-label', moveName(move));
-    if (game.shown === index + 1) button.setAttribute('aria-current', 'step');
+    if (game.shownNode === nodes[index + 1]) button.setAttribute('aria-current', 'step');
     items[items.length - 1].append(button);
+    items.push(...sideLineItems(nodes[index + 1], game.shownNode));
   });
   const result = game.result;
   if (result) {
