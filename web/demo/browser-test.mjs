@@ -21,7 +21,7 @@ import { join } from 'node:path';
 import { Chess } from 'chess.js';
 import { Chess as Position, fen as chessFen, makeSquare, parseUci } from 'chessops';
 import { Start_Moves } from '../test/book.mjs';
-import { Launch_Browser } from './browser.mjs';
+import { runPageParts } from './page-runs.mjs';
 import { Serve } from './serve.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
@@ -153,14 +153,14 @@ async function waitReady(page) {
 
 // Opens the page and collects what it reports as wrong.
 // A page of its own context, as a first visit: nothing kept by an earlier page.
-async function openPage(browser, server, viewport) {
+async function openPage(browser, port, viewport) {
   const page = await (await browser.createBrowserContext()).newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
   page.on('response', (response) => response.status() >= 400 && problems.push(response.status() + ' ' + response.url()));
   await page.setViewport(viewport);
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.goto(`http://127.0.0.1:${port}/`);
   return { page, problems };
 }
 
@@ -342,8 +342,8 @@ async function playThrough(page, shot, size) {
   return lines;
 }
 
-async function desktop(browser, server, isolated, shot) {
-  const { page, problems } = await openPage(browser, server, { width: 1280, height: 800 });
+async function desktop(browser, port, isolated, shot) {
+  const { page, problems } = await openPage(browser, port, { width: 1280, height: 800 });
   try {
     const started = await waitReady(page);
     check((await page.evaluate(() => crossOriginIsolated)) === isolated, `crossOriginIsolated is not ${isolated}`);
@@ -366,10 +366,10 @@ async function desktop(browser, server, isolated, shot) {
   }
 }
 
-async function phone(browser, server, name, shot) {
+async function phone(browser, port, name, shot) {
   // Touch where puppeteer gives it (chromium), clicks elsewhere.
   const touch = name === 'chromium';
-  const { page, problems } = await openPage(browser, server, { width: 390, height: 844, ...(touch && { isMobile: true, hasTouch: true }) });
+  const { page, problems } = await openPage(browser, port, { width: 390, height: 844, ...(touch && { isMobile: true, hasTouch: true }) });
   try {
     await waitReady(page);
     const box = await (await page.$('#board')).boundingBox();
@@ -451,33 +451,10 @@ async function engineErrors(browser, isolated, shot) {
   }
 }
 
-let failed = false;
-for (const name of browsers) {
-  const { browser, close } = await Launch_Browser(name);
-  try {
-    for (const isolated of [true, false]) {
-      const run = `${name}-${isolated ? 'isolated' : 'not-isolated'}`;
-      let last = '';
-      const shot = (page, step, fullPage = false) => ((last = step), page.screenshot({ path: join(output, `${run}-${step}.png`), fullPage }));
-      const server = await Serve(engineFolder, 0, isolated);
-      const parts = [['1280x800', () => desktop(browser, server, isolated, shot)],
-        ['390x844', () => phone(browser, server, name, shot)],
-        ['engine errors', () => engineErrors(browser, isolated, shot)]];
-      for (const [part, test] of parts) {
-        last = '';
-        const began = Date.now();
-        try {
-          const result = await test();
-          console.log(`PASS ${run} ${part} (${Math.round((Date.now() - began) / 1000)} s): ${result}`);
-        } catch (error) {
-          console.log(`FAIL ${run} ${part}${last && ` after the screenshot ${last}`}: ${error.message}`);
-          failed = true;
-        }
-      }
-      server.close();
-    }
-  } finally {
-    await close();
-  }
-}
-process.exit(failed ? 1 : 0);
+const passed = await runPageParts({
+  browsers, engineFolder, output,
+  parts: ({ browser, name, isolated, port, shot }) => [['1280x800', () => desktop(browser, port, isolated, shot)],
+    ['390x844', () => phone(browser, port, name, shot)],
+    ['engine errors', () => engineErrors(browser, isolated, shot)]],
+});
+process.exit(passed ? 0 : 1);

@@ -18,7 +18,7 @@ import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Chess } from 'chess.js';
-import { Launch_Browser } from './browser.mjs';
+import { runPageParts } from './page-runs.mjs';
 import { Serve } from './serve.mjs';
 
 const [engineFolder, output, ...chosen] = process.argv.slice(2);
@@ -264,33 +264,14 @@ async function loading(browser, isolated, shot) {
   }
 }
 
-let failed = false;
 let browserName;
-for (const name of browsers) {
-  const { browser, close } = await Launch_Browser(name);
-  browserName = name;
-  try {
-    for (const isolated of [true, false]) {
-      const run = `${name}${isolated ? '' : '-not-isolated'}`;
-      const server = await Serve(engineFolder, 0, isolated);
-      const port = server.address().port;
-      let last = '';
-      const shot = (page, step) => ((last = step), page.screenshot({ path: join(output, `${run}-dead-ends-${step}.png`) }));
-      const parts = [...SIZES.map((size) => [`${size.width}x${size.height}`, () => layout(browser, port, size, shot)]),
-        ['dead ends', () => deadEnds(browser, port, shot)], ['loading', () => loading(browser, isolated, shot)]];
-      for (const [part, test] of parts) {
-        last = '';
-        try {
-          console.log(`PASS ${run} ${part}: ${await test()}`);
-        } catch (error) {
-          console.log(`FAIL ${run} ${part}${last && ` after the screenshot ${last}`}: ${error.message}`);
-          failed = true;
-        }
-      }
-      server.close();
-    }
-  } finally {
-    await close();
-  }
-}
-process.exit(failed ? 1 : 0);
+const passed = await runPageParts({
+  browsers, engineFolder, output,
+  runName: (name, isolated) => `${name}${isolated ? '' : '-not-isolated'}`, shotName: (run, step) => `${run}-dead-ends-${step}`,
+  parts: ({ browser, name, isolated, port, shot }) => {
+    browserName = name;
+    return [...SIZES.map((size) => [`${size.width}x${size.height}`, () => layout(browser, port, size, shot)]),
+      ['dead ends', () => deadEnds(browser, port, shot)], ['loading', () => loading(browser, isolated, shot)]];
+  },
+});
+process.exit(passed ? 0 : 1);

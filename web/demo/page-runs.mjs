@@ -74,3 +74,41 @@ export async function runPageTest({
   }
   return passed;
 }
+
+// Runs the parts of a test that opens pages of its own, in each browser
+// with and without the isolation headers: parts({ browser, name, isolated,
+// port, shot }) gives its [part, test] pairs, test resolving with a summary
+// for the PASS line; shot(page, step, fullPage) saves a screenshot named
+// by shotName(run, step). Resolves with true when every part passed.
+export async function runPageParts({
+  browsers, engineFolder, output, parts,
+  runName = (name, isolated) => `${name}-${isolated ? 'isolated' : 'not-isolated'}`, shotName = (run, step) => `${run}-${step}`,
+}) {
+  let passed = true;
+  for (const name of browsers) {
+    const { browser, close } = await Launch_Browser(name);
+    try {
+      for (const isolated of [true, false]) {
+        const run = runName(name, isolated);
+        const server = await Serve(engineFolder, 0, isolated);
+        let last = '';
+        const shot = (page, step, fullPage = false) => ((last = step), page.screenshot({ path: join(output, `${shotName(run, step)}.png`), fullPage }));
+        for (const [part, test] of parts({ browser, name, isolated, port: server.address().port, shot })) {
+          last = '';
+          const began = Date.now();
+          try {
+            const summary = await test();
+            console.log(`PASS ${run} ${part} (${Math.round((Date.now() - began) / 1000)} s): ${summary}`);
+          } catch (error) {
+            console.log(`FAIL ${run} ${part}${last && ` after the screenshot ${last}`}: ${error.message}`);
+            passed = false;
+          }
+        }
+        server.close();
+      }
+    } finally {
+      await close();
+    }
+  }
+  return passed;
+}
