@@ -2,7 +2,8 @@
 # What "make install DESTDIR=scratch" leaves: installs the build BUILD_DIR
 # into a scratch folder under the default prefix and compares the tree, with
 # each entry's mode, with the one expected; the installed command must then
-# answer uci as the engine does, and the manual page carry its version.
+# answer uci as the engine does, and the manual page carry its version and
+# no control bytes.
 # Usage: tests/install/install_tree.sh BUILD_DIR
 set -e
 build=$1
@@ -36,5 +37,8 @@ version=$("$scratch/usr/local/bin/quarn" --version)
 version=${version#quarn }
 sed -n '/^\.TH /p' "$scratch/usr/local/share/man/man6/quarn.6" | grep -qF " \"Quarn $version\" " ||
     { echo "the manual page's title line does not name version $version"; exit 1; }
+# A control byte in the page (a form feed where \f was meant) shows as junk.
+! LC_ALL=C grep -n '[[:cntrl:]]' "$scratch/usr/local/share/man/man6/quarn.6" ||
+    { echo "the manual page holds the control bytes above"; exit 1; }
 rm -rf "$scratch"
 echo "installed tree as expected"
